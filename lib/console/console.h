@@ -1,0 +1,54 @@
+#pragma once
+// The console a program talks to: the screen memory, the keyboard as PC key
+// bytes, the clock and the beep. A program owns one Console; the terminal
+// and scripted implementations differ only in where keys come from and
+// where the screen goes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "lib/console/clock.h"
+#include "lib/console/screen.h"
+
+namespace zelmor {
+
+class Console {
+ public:
+  explicit Console(Clock& clock) : clock_(clock) {
+    screen_.SetBeep([this] { Beep(); });
+  }
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  Clock& clock() { return clock_; }
+
+  // True when a key byte is waiting. Never blocks.
+  virtual bool KeyPressed() = 0;
+  // The next key byte: an ordinary key is its code, an extended key reads as
+  // 0 and then its scan code. Draws the screen before it waits.
+  virtual std::uint8_t ReadKey() = 0;
+  // Shows the screen memory now (while a long job runs without reading keys).
+  virtual void Present() {}
+  virtual void Beep() {}
+  // Waits about ms milliseconds with the screen shown (the BIOS wait).
+  virtual void Delay(int ms) = 0;
+  // BIOS shift-state byte; bit 6 is CapsLock.
+  virtual std::uint8_t ShiftState() { return 0; }
+  virtual void ClearCapsLock() {}
+
+  // Line input with echo: Backspace erases, Enter ends, at most maxLen
+  // characters are kept; extended keys are ignored.
+  std::string ReadLine(int maxLen = 255);
+  // A decimal number typed as a line; nothing when the text is not a number.
+  std::optional<long> ReadNumber(int maxLen = 11);
+
+ private:
+  Screen screen_;
+  Clock& clock_;
+};
+
+}  // namespace zelmor

@@ -1,0 +1,72 @@
+#pragma once
+// Files in the current directory, with DOS's case-blind names: an existing
+// file is found whatever the case of its name, a new one gets the spelling
+// the program gives. Functions that can fail return 0 or an errno value;
+// the caller decides whether that ends in the run-time error report.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmor {
+
+// The name of an existing directory entry matching `name` case-blind
+// (an exact match wins), if any.
+std::optional<std::string> FindExisting(std::string_view name);
+bool FileExists(std::string_view name);  // a regular file, found case-blind
+// The existing spelling, or `name` itself for a file still to be created.
+std::string ResolveName(std::string_view name);
+
+// DOS wildcard match (* and ?), case-blind.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+// Regular files of the current directory matching the pattern, sorted by name.
+std::vector<std::string> FindFiles(std::string_view pattern);
+
+// Free bytes on the current directory's file system (-1 when unknown).
+std::int64_t FreeBytes();
+
+int DeleteFile(std::string_view name);
+// Renames an existing file; an existing target is replaced.
+int RenameFile(std::string_view from, std::string_view to);
+
+// Whole-file reads and writes.
+int ReadFileBytes(std::string_view name, std::string& bytes);
+// Lines without their ends; CR LF and LF both end a line; a Ctrl-Z ends the text.
+int ReadTextLines(std::string_view name, std::vector<std::string>& lines);
+// Writes a temporary file beside the target, flushes it to disk and renames
+// it over the target: a crash leaves the old file or the new one.
+int WriteFileAtomic(std::string_view name, std::string_view bytes);
+// Appends and flushes to disk; creates the file when missing.
+int AppendFileDurable(std::string_view name, std::string_view bytes);
+// The lines joined with CR LF ends.
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// A file of fixed-size records, opened around the work and closed by RAII.
+class RecordFile {
+ public:
+  explicit RecordFile(std::size_t recordSize) : size_(recordSize) {}
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  int OpenRead(std::string_view name);
+  // Opens an existing file for update, or creates it empty.
+  int OpenUpdate(std::string_view name);
+  // Number of whole records, and the bytes of a torn last record.
+  std::int64_t RecordCount() const;
+  std::int64_t TrailingBytes() const;
+  int Read(std::int64_t index, void* record) const;
+  // Writes one record in place and flushes it to disk before returning.
+  int WriteDurable(std::int64_t index, const void* record);
+  int Close();
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::size_t size_;
+  int fd_ = -1;
+  std::string name_;
+};
+
+}  // namespace zelmor

@@ -1,0 +1,86 @@
+#include "lib/console/renderer.h"
+
+#include "lib/console/cp437.h"
+
+namespace zelmor {
+namespace {
+
+// PC colour number to ANSI colour number: red and blue change places.
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void MoveTo(std::string& out, int col, int row) {
+  out += "\x1b[";
+  out += std::to_string(row);
+  out += ';';
+  out += std::to_string(col);
+  out += 'H';
+}
+
+}  // namespace
+
+std::string AttrToSgr(std::uint8_t attr) {
+  const int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  std::string s = "\x1b[0;";
+  s += std::to_string(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+  s += ';';
+  s += std::to_string(40 + kAnsi[bg]);
+  if (attr & 0x80) s += ";5";
+  s += 'm';
+  return s;
+}
+
+std::string Renderer::Render(const Frame& frame, int termCols, int termRows) {
+  std::string out;
+  if (termCols < kScreenCols || termRows < kScreenRows) {
+    if (!tooSmall_) {
+      out = "\x1b[0m\x1b[?25l\x1b[2J\x1b[H";
+      out += kTooSmallNotice;
+      tooSmall_ = true;
+      valid_ = false;
+      shapeValid_ = false;
+    }
+    return out;
+  }
+  if (tooSmall_ || !valid_) {
+    out += "\x1b[0m\x1b[2J";
+    tooSmall_ = false;
+  }
+
+  int atCol = -1, atRow = -1;  // where the terminal's cursor is, when known
+  int shownAttr = -1;
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const int i = ((row - 1) * kScreenCols + col - 1) * 2;
+      const std::uint8_t ch = frame.memory[i], attr = frame.memory[i + 1];
+      if (valid_ && front_[i] == ch && front_[i + 1] == attr) continue;
+      if (atRow != row || atCol != col) MoveTo(out, col, row);
+      if (shownAttr != attr) {
+        out += AttrToSgr(attr);
+        shownAttr = attr;
+      }
+      AppendUtf8(out, Cp437ToUnicode(ch));
+      front_[i] = ch;
+      front_[i + 1] = attr;
+      atRow = row;
+      atCol = col + 1;  // autowrap is off: the cursor stays in the last column
+    }
+  }
+  valid_ = true;
+
+  if (!shapeValid_ || !(frame.shape == shownShape_)) {
+    if (frame.shape.Hidden())
+      out += "\x1b[?25l";
+    else
+      out += frame.shape.Block() ? "\x1b[2 q\x1b[?25h" : "\x1b[4 q\x1b[?25h";
+    shownShape_ = frame.shape;
+    shapeValid_ = true;
+  }
+  if (!out.empty() || frame.cursorCol != shownCol_ || frame.cursorRow != shownRow_) {
+    MoveTo(out, frame.cursorCol, frame.cursorRow);
+    shownCol_ = frame.cursorCol;
+    shownRow_ = frame.cursorRow;
+  }
+  return out;
+}
+
+}  // namespace zelmor

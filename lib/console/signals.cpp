@@ -1,0 +1,81 @@
+#include "lib/console/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "lib/console/fatal.h"
+#include "lib/console/terminal.h"
+
+namespace zelmor {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+std::atomic<int> g_terminate{0};
+std::atomic<bool> g_redraw{false};
+
+void Poke() {
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);
+  errno = saved;
+}
+
+void OnSignal(int sig) {
+  if (sig == SIGWINCH || sig == SIGCONT)
+    g_redraw = true;
+  else
+    g_terminate = sig;
+  Poke();
+}
+
+void OnSuspend(int) {
+  RunEmergencyStage(EmergencyStage::kKeyingLines);
+  RestoreTerminalNow();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Continued: take the terminal back and redraw everything.
+  struct sigaction sa {};
+  sa.sa_handler = OnSuspend;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  ReenterTerminalNow();
+  g_redraw = true;
+  Poke();
+}
+
+}  // namespace
+
+int InstallSignalHandlers() {
+  if (g_pipe[0] >= 0) return g_pipe[0];
+  if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = OnSignal;
+  for (int sig : {SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+  sa.sa_handler = OnSuspend;
+  sigaction(SIGTSTP, &sa, nullptr);
+  sa.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &sa, nullptr);  // a closed terminal shows as EIO/EPIPE on write
+  InstallCrashHandlers();
+  return g_pipe[0];
+}
+
+PendingSignals TakePendingSignals() {
+  char buf[64];
+  while (g_pipe[0] >= 0 && ::read(g_pipe[0], buf, sizeof buf) > 0) {
+  }
+  PendingSignals p;
+  p.redraw = g_redraw.exchange(false);
+  p.terminate = g_terminate.exchange(0);
+  return p;
+}
+
+void WakeKeyWait() {
+  if (g_pipe[1] >= 0) Poke();
+}
+
+}  // namespace zelmor

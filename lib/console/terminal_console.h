@@ -1,0 +1,55 @@
+#pragma once
+// The console on a real terminal: keys decoded from the terminal's bytes,
+// the screen memory drawn by the renderer whenever the program waits.
+#include <deque>
+#include <functional>
+
+#include "lib/console/console.h"
+#include "lib/console/key_decoder.h"
+#include "lib/console/renderer.h"
+#include "lib/console/terminal.h"
+
+namespace zelmor {
+
+// How long a lone ESC waits for the rest of a sequence before it is Esc.
+constexpr int kEscSettleMs = 25;
+
+class TerminalConsole final : public Console {
+ public:
+  // Takes over the terminal on the descriptors (raw mode, alternate screen)
+  // until destroyed; installs the signal handlers.
+  TerminalConsole(Clock& clock, int inFd = 0, int outFd = 1);
+  ~TerminalConsole() override;
+
+  bool KeyPressed() override;
+  std::uint8_t ReadKey() override;
+  void Present() override;
+  void Beep() override;
+  void Delay(int ms) override;
+  std::uint8_t ShiftState() override;
+
+  // What SIGTERM, SIGHUP, SIGINT or a closed terminal does, run from the
+  // key-reading loop. The default runs the emergency hooks and then lets the
+  // signal end the program.
+  void SetTerminationHandler(std::function<void(int)> handler) { onTerminate_ = std::move(handler); }
+  // Draw everything anew at the next frame.
+  void Invalidate() { renderer_.Invalidate(); }
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  // Reads what the terminal sent within timeoutMs (-1: wait) and turns it
+  // into key bytes; acts on pending signals.
+  void Pump(int timeoutMs);
+  void Queue(const KeyDecoder::Key& key);
+
+  Terminal terminal_;
+  KeyDecoder decoder_;
+  Renderer renderer_;
+  std::deque<std::uint8_t> keys_;
+  int signalFd_ = -1;
+  std::int64_t pendingSince_ = 0;
+  bool bell_ = false;
+  std::function<void(int)> onTerminate_;
+};
+
+}  // namespace zelmor
