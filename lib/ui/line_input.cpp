@@ -1,0 +1,1 @@
+#include "lib/ui/line_input.h"
