@@ -1,0 +1,137 @@
+#include "lib/console/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace zelmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh current directory, as the programs do.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("zelmor-files-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& name) {
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(name, bytes), 0);
+    return bytes;
+  }
+  fs::path old_, dir_;
+};
+
+TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {
+  Put("sp_call.dat", "x");
+  EXPECT_TRUE(FileExists("SP_CALL.DAT"));
+  EXPECT_EQ(ResolveName("SP_CALL.DAT"), "sp_call.dat");
+  EXPECT_EQ(ResolveName("NEW.LOG"), "NEW.LOG");  // a new file keeps the given spelling
+  fs::create_directory("TEST.LOG");
+  EXPECT_FALSE(FileExists("test.log"));  // a directory is not a file
+}
+
+TEST_F(FilesTest, WildcardSearchIsCaseBlindAndSorted) {
+  for (const char* n : {"b.par", "A.PAR", "C.PAR", "a.log", "PAR"}) Put(n, "");
+  fs::create_directory("D.PAR");
+  EXPECT_EQ(FindFiles("*.PAR"), (std::vector<std::string>{"A.PAR", "C.PAR", "b.par"}));
+  EXPECT_EQ(FindFiles("?.LOG"), (std::vector<std::string>{"a.log"}));
+}
+
+TEST(Wildcard, MatchesDosPatterns) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {{"*.PAR", "CONTEST.par", true}, {"*.PAR", "CONTEST.PARX", false}, {"?.LOG", "AB.LOG", false},
+               {"*", "anything", true},         {"A*B*C", "AxxBxxC", true},         {"A*B", "AxxBxC", false}};
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+}
+
+TEST_F(FilesTest, TextLinesEndWithCrLfOrLfAndStopAtCtrlZ) {
+  Put("T.TXT", "one\r\ntwo\nthree\r\n\r\nlast");
+  std::vector<std::string> lines;
+  ASSERT_EQ(ReadTextLines("t.txt", lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  Put("Z.TXT", "a\r\nb\r\n\x1aJUNK");
+  ASSERT_EQ(ReadTextLines("Z.TXT", lines), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(FilesTest, ReadFailuresReportTheirCause) {
+  std::string bytes;
+  EXPECT_EQ(ReadFileBytes("MISSING.DAT", bytes), ENOENT);
+  fs::create_directory("DIR.DAT");
+  EXPECT_EQ(ReadFileBytes("DIR.DAT", bytes), EISDIR);
+  EXPECT_EQ(DeleteFile("MISSING.DAT"), ENOENT);
+  EXPECT_EQ(RenameFile("MISSING.DAT", "X.DAT"), ENOENT);
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesTheExistingSpellingAndLeavesNoTemporary) {
+  Put("contest.par", "old");
+  ::chmod("contest.par", 0600);
+  ASSERT_EQ(WriteFileAtomic("CONTEST.PAR", "new\r\n"), 0);
+  EXPECT_EQ(Get("contest.par"), "new\r\n");
+  EXPECT_FALSE(fs::exists("CONTEST.PAR") && !fs::equivalent("CONTEST.PAR", "contest.par"));
+  EXPECT_EQ(fs::status("contest.par").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, AppendCreatesAndExtends) {
+  ASSERT_EQ(AppendFileDurable("L.QSL", "a"), 0);
+  ASSERT_EQ(AppendFileDurable("l.qsl", "b"), 0);
+  EXPECT_EQ(Get("L.QSL"), "ab");
+}
+
+TEST_F(FilesTest, RenameReplacesTheTargetAndDeleteRemoves) {
+  Put("db1.tmp", "new");
+  Put("SP.DAT", "old");
+  ASSERT_EQ(RenameFile("DB1.TMP", "sp.dat"), 0);
+  EXPECT_EQ(Get("SP.DAT"), "new");
+  EXPECT_FALSE(FileExists("DB1.TMP"));
+  ASSERT_EQ(DeleteFile("sp.DAT"), 0);
+  EXPECT_FALSE(FileExists("SP.DAT"));
+}
+
+TEST_F(FilesTest, RecordsAreWrittenInPlaceAndATornTailIsSeen) {
+  RecordFile f(4);
+  ASSERT_EQ(f.OpenUpdate("R.LOG"), 0);
+  ASSERT_EQ(f.WriteDurable(0, "AAAA"), 0);
+  ASSERT_EQ(f.WriteDurable(2, "CCCC"), 0);  // past the end: the gap reads as zeros
+  ASSERT_EQ(f.WriteDurable(0, "aaaa"), 0);
+  EXPECT_EQ(f.RecordCount(), 3);
+  ASSERT_EQ(f.Close(), 0);
+  EXPECT_EQ(Get("R.LOG"), std::string("aaaa\0\0\0\0CCCC", 12));
+
+  Put("R.LOG", Get("R.LOG") + "xy");  // a write cut short by a crash
+  RecordFile r(4);
+  ASSERT_EQ(r.OpenRead("r.log"), 0);
+  EXPECT_EQ(r.RecordCount(), 3);
+  EXPECT_EQ(r.TrailingBytes(), 2);
+  char rec[4];
+  ASSERT_EQ(r.Read(2, rec), 0);
+  EXPECT_EQ(std::string(rec, 4), "CCCC");
+  EXPECT_NE(r.Read(3, rec), 0);  // the torn tail is not a record
+}
+
+}  // namespace
+}  // namespace zelmor
