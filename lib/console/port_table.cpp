@@ -15,7 +15,8 @@ void Fill(std::array<std::string, N>& slots, const char* prefix,
           const std::function<std::string(const std::string&)>& setting, std::vector<std::string> found) {
   std::sort(found.begin(), found.end());
   for (std::size_t i = 0; i < N; ++i) slots[i] = setting(prefix + std::to_string(i + 1));
-  // Unnamed slots take the devices found, in order, that no setting names.
+  // Found devices fill the ports only when no port of this kind is named:
+  // once the operator names one, the table is exactly what was named.
   bool anySetting = std::any_of(slots.begin(), slots.end(), [](const std::string& s) { return !s.empty(); });
   if (anySetting) return;
   for (std::size_t i = 0; i < N && i < found.size(); ++i) slots[i] = found[i];

@@ -1,1 +1,39 @@
 #include "lib/util/text.h"
+
+#include "lib/util/bits.h"
+
+namespace zelmor {
+namespace {
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string StripChar(std::string_view s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s)
+    if (ch != c) out += ch;
+  return out;
+}
+
+std::string UpcaseText(std::string_view s) {
+  // Plain ASCII letters only; bytes above 127 are code-page characters and
+  // stay as typed.
+  std::string out(s);
+  for (char& ch : out)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 0x20);
+  return out;
+}
+
+std::string HexText(std::uint32_t v) {
+  int highest = -1;
+  for (int bit = 0; bit < 32; ++bit)
+    if (BitIsSet(v, bit)) highest = bit;
+  if (highest < 0) return {};
+  std::string out(static_cast<std::size_t>(highest / 4 + 1), '0');
+  for (auto i = out.size(); i-- > 0; v >>= 4) out[i] = kHexDigits[v & 0xF];
+  return out;
+}
+
+}  // namespace zelmor
