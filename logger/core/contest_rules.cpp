@@ -1,0 +1,62 @@
+#include "logger/core/contest_rules.h"
+
+#include <algorithm>
+
+namespace zelmor {
+
+bool IsProvince(std::string_view text) {
+  const std::string_view head = text.substr(0, 2);
+  return std::any_of(ProvinceTable.begin(), ProvinceTable.end(),
+                     [&](const Province& p) { return p.Code == head; });
+}
+
+bool HasPolishPrefix(std::string_view call) {
+  const std::string_view head = call.substr(0, 2);
+  return std::find(PolishPrefixes.begin(), PolishPrefixes.end(), head) != PolishPrefixes.end();
+}
+
+std::string DupeKey(std::string_view call) {
+  std::string key(call);
+  // Positions are scanned from the last to the first; a deletion shortens
+  // the text, so later (higher) positions are already settled.
+  for (std::size_t pos = key.size(); pos >= 1; --pos) {
+    if (pos > key.size() || key[pos - 1] != '/') continue;
+    if (pos >= 5 && pos <= 14)
+      key.erase(pos - 1);  // "/P", "/MM" and the like: the slash and the rest
+    else if (pos >= 2 && pos <= 4)
+      key.erase(pos - 1, 1);  // "SP/LA1ABC": only the slash
+  }
+  if (key.size() > 14) key.resize(14);
+  return key;
+}
+
+void WorkedProvinces::Clear() {
+  for (auto& band : slots) band.fill("");
+  WorkedCount.fill(0);
+}
+
+bool RegisterMultiplier(QsoTable& table, WorkedProvinces& worked, int n, bool registerIt) {
+  QsoRecord& record = table.Slot(n);
+  const int band = BandIndexOf(record.Band.View());
+  if (band == 0) {  // a band no table entry knows cannot count
+    record.MultMark.Clear();
+    return false;
+  }
+  auto& slots = worked.slots[static_cast<std::size_t>(band)];
+  const std::string_view province = record.Province.View();
+  bool isNew = true;
+  std::size_t j = 0;
+  for (; j < slots.size(); ++j) {
+    if (slots[j] == province) isNew = false;
+    if (slots[j].empty()) break;  // the empty slot was compared too
+  }
+  if (registerIt && isNew && j < slots.size()) {
+    ++worked.WorkedCount[static_cast<std::size_t>(band)];
+    slots[j] = province;
+  } else if (!(registerIt && isNew)) {
+    record.MultMark.Clear();
+  }
+  return isNew;
+}
+
+}  // namespace zelmor

@@ -1,0 +1,36 @@
+#include "logger/core/qso_table.h"
+
+#include <algorithm>
+
+namespace zelmor {
+
+int ComputeQsoCapacity(std::int64_t largestFreeBlock) {
+  return static_cast<int>(std::clamp<std::int64_t>(largestFreeBlock / 90, 0, kQsoCapacityCap));
+}
+
+std::string RightAligned(long value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+QsoRecord FreshSlot(int n) {
+  QsoRecord r;
+  r.Nr = RightAligned(n, 4);
+  return r;
+}
+
+QsoRecord& QsoTable::Slot(int n) {
+  if (slots.empty()) slots.emplace_back();  // the unused slot 0
+  while (Allocated() < n) slots.push_back(FreshSlot(Allocated() + 1));
+  return slots[static_cast<std::size_t>(n)];
+}
+
+void AllocateQsoTable(QsoTable& table, std::int64_t largestFreeBlock) {
+  table.QsoCapacity = ComputeQsoCapacity(largestFreeBlock);
+  table.slots.clear();
+  table.slots.reserve(static_cast<std::size_t>(table.QsoCapacity) + 1);
+  table.Slot(table.QsoCapacity);
+}
+
+}  // namespace zelmor

@@ -1,0 +1,142 @@
+#include "logger/core/log_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "lib/console/files.h"
+
+namespace zelmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("zelmor-log-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    AllocateQsoTable(table_, std::int64_t{1} << 40);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static QsoRecord Qso(const char* call, const char* band, const char* mode, const char* prov, int points = 3) {
+    QsoRecord r = FreshSlot(5);  // stored Nr deliberately wrong
+    r.Date = "161226";
+    r.Time = "1200";
+    r.Band = band;
+    r.Call = call;
+    r.Mode = mode;
+    r.RstSent = kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))];
+    r.RstRcvd = r.RstSent.View();
+    r.Province = prov;
+    r.MultMark = prov;
+    r.Points = static_cast<std::uint8_t>(points);
+    return r;
+  }
+  static void WriteLog(const std::vector<QsoRecord>& records, const std::string& tail = "") {
+    std::string bytes;
+    for (const auto& r : records) bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    std::ofstream("TEST.LOG", std::ios::binary) << bytes << tail;
+  }
+  static std::string Bytes(const std::string& name) {
+    std::string b;
+    ReadFileBytes(name, b);
+    return b;
+  }
+  QsoTable table_;
+  WorkedProvinces worked_;
+  fs::path old_, dir_;
+};
+
+TEST_F(LogFileTest, LoadingFollowsTheLastRecordAndCountsTotals) {
+  WriteLog({Qso("SP9ABC", "80 ", "SSB", "K"), Qso("SP9ABD", "80 ", "SSB", "K"), Qso("SP1A", "20 ", "SSB", "M", 0),
+            Qso("SP2B", "40 ", "CW ", "W")});
+  const LogLoadResult r = LoadLog(table_, worked_, "test.log");
+  ASSERT_EQ(r.error, 0);
+  EXPECT_EQ(r.records, 4);
+  EXPECT_EQ(table_.NextRecord, 5);
+  EXPECT_EQ(table_.CurrentBand, 3);
+  EXPECT_EQ(table_.CurrentMode, kModeCw);
+  EXPECT_EQ(table_.Slot(5).RstSent.View(), "599");
+  EXPECT_EQ(table_.Slot(5).RstRcvd.View(), "599");
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(table_.Slot(n).Nr.View(), RightAligned(n, 4));  // slot numbers win
+  EXPECT_EQ(table_.QsoPerBand[2], 2);
+  EXPECT_EQ(table_.PointsPerBand[2], 6);
+  EXPECT_EQ(table_.PointsPerBand[4], 0);
+  EXPECT_EQ(table_.QsoPerMode[kModeSsb], 3);
+  EXPECT_EQ(table_.QsoPerMode[kModeCw], 1);
+  EXPECT_EQ(worked_.WorkedCount[2], 1);
+  EXPECT_EQ(table_.Slot(1).MultMark.View(), "K");
+  EXPECT_TRUE(table_.Slot(2).MultMark.Empty());  // K was worked on 80 m already
+}
+
+TEST_F(LogFileTest, AnEmptyLogStillDefaultsTheFirstEntry) {
+  WriteLog({});
+  ASSERT_EQ(LoadLog(table_, worked_, "TEST.LOG").error, 0);
+  EXPECT_EQ(table_.NextRecord, 1);
+  EXPECT_EQ(table_.CurrentBand, 4);
+  EXPECT_EQ(table_.Slot(1).RstSent.View(), "59 ");
+}
+
+TEST_F(LogFileTest, ATornLastRecordIsLeftOutAndKeptInTheBackup) {
+  WriteLog({Qso("SP9ABC", "80 ", "SSB", "K"), Qso("SP9ABD", "80 ", "SSB", "B")}, "PARTIAL");
+  const std::string original = Bytes("TEST.LOG");
+  const LogLoadResult r = LoadLog(table_, worked_, "TEST.LOG");
+  EXPECT_EQ(r.records, 2);
+  EXPECT_EQ(r.tornBytes, 7);
+  ASSERT_EQ(BackupLog("TEST.LOG", "TEST.BAD"), 0);
+  ASSERT_EQ(RewriteLog(table_, "TEST.LOG"), 0);
+  EXPECT_EQ(Bytes("TEST.BAD"), original);
+  std::string complete;
+  for (int n = 1; n <= 2; ++n) complete.append(reinterpret_cast<const char*>(&table_.Slot(n)), 54);
+  EXPECT_EQ(Bytes("TEST.LOG"), complete);
+}
+
+TEST_F(LogFileTest, UnknownBandOrModeCountsInNoTotal) {
+  WriteLog({Qso("SP9ABC", "80 ", "SSB", "K"), Qso("SP9XYZ", "6M ", "FM ", "B")});
+  ASSERT_EQ(LoadLog(table_, worked_, "TEST.LOG").error, 0);
+  EXPECT_EQ(table_.CurrentBand, 2);
+  EXPECT_EQ(table_.CurrentMode, kModeSsb);
+  EXPECT_EQ(table_.QsoPerMode[kModeSsb], 1);
+  int total = 0;
+  for (int b = 1; b <= kBandCount; ++b) total += table_.QsoPerBand[static_cast<std::size_t>(b)];
+  EXPECT_EQ(total, 1);
+}
+
+TEST_F(LogFileTest, StoringAnOlderRecordRewritesOnlyItsBytes) {
+  std::vector<QsoRecord> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back(Qso("SP9ABC", "20 ", "CW ", "K"));
+  WriteLog(ten);
+  ASSERT_EQ(LoadLog(table_, worked_, "TEST.LOG").error, 0);
+  const std::string before = Bytes("TEST.LOG");
+  table_.Slot(4).Call = "SP4NEW";
+  ASSERT_EQ(StoreQsoRecord(table_, 4, "TEST.LOG"), 0);
+  const std::string after = Bytes("TEST.LOG");
+  ASSERT_EQ(after.size(), 540u);
+  EXPECT_EQ(after.substr(0, 162), before.substr(0, 162));
+  EXPECT_EQ(after.substr(216), before.substr(216));
+  EXPECT_EQ(after.substr(162, 54), std::string(reinterpret_cast<const char*>(&table_.Slot(4)), 54));
+}
+
+TEST_F(LogFileTest, StoringTheNextRecordCreatesAndExtendsTheLog) {
+  table_.Slot(1).Call = "SP1AAA";
+  ASSERT_EQ(StoreQsoRecord(table_, 1, "NEW.LOG"), 0);
+  table_.Slot(2).Call = "SP2BBB";
+  ASSERT_EQ(StoreQsoRecord(table_, 2, "NEW.LOG"), 0);
+  EXPECT_EQ(Bytes("NEW.LOG").size(), 108u);
+  table_.NextRecord = 3;
+  ASSERT_EQ(RewriteLog(table_, "NEW.LOG"), 0);
+  EXPECT_EQ(Bytes("NEW.LOG").size(), 108u);  // exactly 54 per QSO
+}
+
+}  // namespace
+}  // namespace zelmor
