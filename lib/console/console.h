@@ -36,6 +36,13 @@ class Console {
   virtual void Beep() {}
   // Waits about ms milliseconds with the screen shown (the BIOS wait).
   virtual void Delay(int ms) = 0;
+  // A tone of hz for ms milliseconds, then silence. Without a sound device
+  // the terminal's bell stands in for it.
+  virtual void Sound(int hz, int ms) {
+    (void)hz;
+    Beep();
+    Delay(ms);
+  }
   // BIOS shift-state byte; bit 6 is CapsLock.
   virtual std::uint8_t ShiftState() { return 0; }
   virtual void ClearCapsLock() {}

@@ -37,6 +37,12 @@ class ScriptedConsole final : public Console {
   // Waits are recorded, not slept.
   void Delay(int ms) override { delays_.push_back(ms); }
   const std::vector<int>& Delays() const { return delays_; }
+  struct Tone {
+    int hz, ms;
+    bool operator==(const Tone&) const = default;
+  };
+  void Sound(int hz, int ms) override { tones_.push_back({hz, ms}); }
+  const std::vector<Tone>& Tones() const { return tones_; }
   int Beeps() const { return beeps_; }
   std::uint8_t ShiftState() override { return shift_; }
   void ClearCapsLock() override { shift_ &= static_cast<std::uint8_t>(~0x40); }
@@ -46,6 +52,7 @@ class ScriptedConsole final : public Console {
   std::deque<std::uint8_t> keys_;
   int beeps_ = 0;
   std::vector<int> delays_;
+  std::vector<Tone> tones_;
   std::uint8_t shift_ = 0;
 };
 
