@@ -1,0 +1,44 @@
+#include "logger/commands/quit.h"
+
+#include <cctype>
+
+#include "lib/console/fatal.h"
+#include "lib/ui/cells.h"
+#include "lib/ui/popup.h"
+#include "logger/core/log_file.h"
+
+namespace zelmor {
+
+void SaveAllAtQuit(Logger& logger) {
+  if (int err = WriteContestFile(logger.ParFileName, logger.contest)) RunTimeError(logger.ParFileName, "write", err);
+  if (int err = RewriteLog(logger.table, logger.LogFileName)) RunTimeError(logger.LogFileName, "write", err);
+  if (logger.db.DbChanged) {
+    if (int err = SaveCallDatabase(logger.db)) RunTimeError(std::string(kCallDatabaseFileName), "write", err);
+  }
+}
+
+bool QuitDialog(Logger& logger) {
+  Screen& s = logger.screen();
+  OpenPopup(s, logger.popups, 18, 22, 45, 24, " QUIT ", 12, 14);
+  s.ClrScr();
+  s.GotoXY(2, 1);
+  s.Write("  Are you sure ?  (Y/N) ");
+  s.GotoXY(21, 1);
+  const std::uint8_t key = logger.console.ReadKey();
+  ClosePopup(s, logger.popups);
+  if (std::toupper(key) != 'Y' && key != '\r') {
+    if (key == 0) logger.console.ReadKey();  // the scan code of a declining extended key
+    s.SetWindow(kQsoWindow);
+    s.GotoXY(column::kCall, logger.EntryRow);
+    s.Write(std::string(14, ' '));
+    s.GotoXY(column::kCall, logger.EntryRow);
+    return false;
+  }
+  s.SetTextAttr(kNormalAttr);
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  s.ClrScr();
+  SaveAllAtQuit(logger);
+  return true;
+}
+
+}  // namespace zelmor

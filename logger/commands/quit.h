@@ -1,0 +1,13 @@
+#pragma once
+#include "logger/core/logger.h"
+
+namespace zelmor {
+
+// Asks "Are you sure ?"; true when the operator confirmed and every file was
+// written, false (entry line as it was) when declined.
+bool QuitDialog(Logger& logger);
+// The writing a confirmed quit does: the contest file, the log, and the
+// call database when it learnt calls. Also what SIGTERM and SIGHUP do.
+void SaveAllAtQuit(Logger& logger);
+
+}  // namespace zelmor

@@ -1,0 +1,73 @@
+#pragma once
+// The contest file <name>.PAR: station data, category, keying port, the
+// twelve CW messages, operating time, CW acceleration and the database
+// switch, as 22 CR LF text lines. Read at every start-up, written when a new
+// contest is set up and at every quit, so what changes during operation
+// survives to the next run.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lib/console/port_table.h"
+
+namespace zelmor {
+
+constexpr std::size_t kCwMessageCount = 12;
+constexpr std::uint16_t kDefaultKeyingPort = 744;  // 0x2E8
+
+// Declared maximum lengths; longer texts are cut when read and written.
+constexpr std::size_t kOwnCallMax = 35;
+constexpr std::size_t kModeCategoryMax = 3;
+constexpr std::size_t kNameLineMax = 35;  // operator and both addresses
+constexpr std::size_t kStationClassMax = 4;
+constexpr std::size_t kCwMessageMax = 35;
+constexpr std::size_t kDbaseLineMax = 6;
+
+constexpr std::size_t kContestFileLines = 22;
+
+struct ContestData {
+  std::string OwnCall;
+  std::string ModeCategory;  // "CW", "SSB" or "MIX"
+  std::string OperatorName;
+  std::string HomeAddress;
+  std::string PortableAddress;
+  std::string StationClass;  // "SOSB", "SOMB" or "MOMB"
+  // Register the keyer drives: a serial base + 4 or a parallel base + 2.
+  std::uint16_t KeyingPort = kDefaultKeyingPort;
+  std::array<std::string, kCwMessageCount> CwMessages;  // F1..F12
+  std::uint32_t OperatingTicks = 0;
+  std::uint8_t QrqStep = 0;  // WPM added to accelerated message parts
+  bool DbaseOn = false;
+};
+
+// How reading the contest file went. A file-system failure leaves `err` set
+// (report it with RunTimeError(name, "read", err)); a malformed file names
+// its first bad line in `line` and `message` ("CONTEST.PAR: line 7: not a
+// number"; report it with FatalMessage). The data is untouched unless Ok().
+struct ContestFileStatus {
+  int err = 0;
+  int line = 0;  // 1-based; 0 when every line was good
+  std::string message;
+  bool Ok() const { return err == 0 && line == 0; }
+};
+
+// The messages a new contest starts with, built around the own call.
+std::array<std::string, kCwMessageCount> DefaultCwMessages(std::string_view ownCall);
+
+// Reads `name` (found case-blind) into `data`. A stored keying register is
+// kept only when it belongs to a port this machine has (`ports`); otherwise
+// the keyer falls back to the first parallel port, or, on a machine without
+// one, to the start-up default.
+ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
+                                  ContestData& data);
+
+// The 22 lines of the contest file, CR LF after each.
+std::string ContestFileText(const ContestData& data);
+
+// Replaces `name` (its existing spelling, or `name` for a new file)
+// atomically. Returns 0 or the errno, for RunTimeError(name, "write", err).
+int WriteContestFile(std::string_view name, const ContestData& data);
+
+}  // namespace zelmor

@@ -1,0 +1,70 @@
+#pragma once
+// All state of one running logger, owned by one object: a test builds a
+// fresh Logger on a scripted console with a fixed clock.
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "lib/console/console.h"
+#include "lib/console/port_table.h"
+#include "lib/ui/popup.h"
+#include "logger/core/call_database.h"
+#include "logger/core/contest_file.h"
+#include "logger/core/contest_rules.h"
+#include "logger/core/logger_flags.h"
+#include "logger/core/qso_table.h"
+
+namespace zelmor {
+
+// What an entry-line editor returns to the entry loop.
+enum FieldExit : int {
+  kExitAccept = 0,
+  kExitPrevious = 1,
+  kExitJump = 2,
+  kExitRedrawn = 3,
+  kExitMessageStarted = 4,
+  kExitKeyer = 5,
+  kExitPartial = 6,
+  kExitRecordChanged = 8,
+  kExitWiped = 9,
+  kExitQuit = 254,
+  kExitNone = 255,  // no exit code set: the editor keeps editing
+};
+
+// Screen layout of the main screen (absolute coordinates).
+constexpr Rect kQsoWindow{2, 10, 60, 17};
+constexpr Rect kCheckPanel{1, 19, 61, 25};
+constexpr Rect kScorePanel{62, 2, 80, 23};
+constexpr int kQsoRows = 8;
+
+// Columns of the fields inside the QSO window.
+namespace column {
+constexpr int kNr = 4, kTime = 9, kCall = 14, kBand = 29, kRstSent = 33, kRstRcvd = 37, kProvince = 42,
+              kMode = 46, kPoints = 52, kMultMark = 56;
+}
+
+struct Logger {
+  Logger(Console& c, PortTable p) : console(c), ports(std::move(p)) {}
+
+  Console& console;
+  PortTable ports;
+  PopupStack popups;
+  QsoTable table;
+  WorkedProvinces worked;
+  CallDatabase db;
+  ContestData contest;
+  LoggerFlags flags;
+
+  std::string ContestName, ParFileName, LogFileName;
+  int EntryRow = 1;          // row of the entry line in the QSO window, 1..8
+  int CursorPos = 1;         // cursor inside the active field, 1-based
+  std::string TypeAheadText;  // call characters typed while a message is sent
+  std::int32_t TotalMultipliers = 0, TotalPoints = 0;
+  std::mt19937 random{std::random_device{}()};  // the screen saver's colours and columns
+
+  Screen& screen() { return console.screen(); }
+  QsoRecord& Current() { return table.Slot(table.CurrentRecord); }
+  bool OnNewRecord() const { return table.CurrentRecord == table.NextRecord; }
+};
+
+}  // namespace zelmor

@@ -1,0 +1,111 @@
+#include "logger/core/logger_keys.h"
+
+#include "lib/util/screen_saver.h"
+#include "logger/core/main_screen.h"
+#include "logger/core/navigation.h"
+
+namespace zelmor {
+namespace {
+
+void RunScreenSaver(Logger& logger) {
+  logger.flags.OperatingTimeRunning = false;
+  ScreenSaver(logger.console, std::string("ZELMOR(WW) ver 4.00\xE1  op.") + logger.contest.OwnCall, logger.random);
+  logger.flags.OperatingTimeRunning = true;
+  SelectQsoWindow(logger);
+}
+
+}  // namespace
+
+bool DispatchLoggerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
+  const bool inCall = kind == EditorKind::kCall;
+  QsoTable& t = logger.table;
+  exit = kExitNone;
+  switch (key) {
+    case keys::kEsc:
+      if (inCall) {
+        logger.TypeAheadText.clear();
+        logger.flags.TypeAheadOn = false;
+      }
+      return true;
+    case keys::kUp:
+      if (t.CurrentRecord > 1) {
+        RecordUp(logger);
+        exit = kExitRedrawn;
+      }
+      return true;
+    case keys::kDown:
+      if (t.CurrentRecord < t.NextRecord) {
+        RecordDown(logger);
+        exit = kExitRedrawn;
+      }
+      return true;
+    case keys::kPgUp:
+      if (t.CurrentRecord > 1) {
+        PageUp(logger);
+        exit = inCall ? kExitRecordChanged : kExitRedrawn;
+      }
+      return true;
+    case keys::kPgDn:
+      if (t.CurrentRecord < t.NextRecord) {
+        PageDown(logger);
+        exit = inCall ? kExitRecordChanged : kExitRedrawn;
+      }
+      return true;
+    case Ext(0x77):  // Ctrl-Home
+      if (t.CurrentRecord > 1) {
+        ScrollToFirst(logger);
+        exit = kExitRedrawn;
+      }
+      return true;
+    case Ext(0x75):  // Ctrl-End
+      if (t.CurrentRecord < t.NextRecord) {
+        ScrollToLast(logger);
+        exit = kExitRedrawn;
+      }
+      return true;
+    case Ext(0x11):  // Alt-W
+    case Ext(0x6F):  // Alt-F8
+    case Ext(0x85):  // F11
+      if (logger.OnNewRecord()) {
+        WipeEntry(logger);
+        exit = kExitWiped;
+      }
+      return true;
+    case Ext(0x2D):  // Alt-X
+      exit = kExitQuit;
+      return true;
+    default:
+      break;
+  }
+  if (!inCall) return false;
+  switch (key) {
+    case Ext(0x30):  // Alt-B
+      JumpToFirst(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x12):  // Alt-E
+      JumpToLast(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x68):  // Alt-F1
+    case Ext(0x69):  // Alt-F2
+      ChangeBand(logger, key == Ext(0x68) ? BandStep::kUp : BandStep::kDown);
+      exit = kExitRecordChanged;
+      return true;
+    case Ext(0x6A):  // Alt-F3
+    case Ext(0x6B):  // Alt-F4
+      ChangeMode(logger, key == Ext(0x6A) ? kModeSsb : kModeCw);
+      exit = kExitRecordChanged;
+      return true;
+    case Ext(0x19):  // Alt-P
+      exit = kExitPartial;
+      return true;
+    case Ext(0x32):  // Alt-M
+      RunScreenSaver(logger);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace zelmor

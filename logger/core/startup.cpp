@@ -1,0 +1,91 @@
+#include "logger/core/startup.h"
+
+#include "lib/console/fatal.h"
+#include "lib/console/files.h"
+#include "lib/ui/error_box.h"
+#include "lib/ui/popup.h"
+#include "lib/util/text.h"
+#include "logger/core/check_panel.h"
+#include "logger/core/log_file.h"
+#include "logger/core/main_screen.h"
+#include "logger/core/score_panel.h"
+
+namespace zelmor {
+namespace {
+
+std::string PromptContestName(Logger& logger) {
+  Screen& s = logger.screen();
+  s.WriteLn();
+  const int row = s.WhereY() + 1;
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  for (;;) {
+    s.GotoXY(5, row);
+    s.ClrEol();
+    s.Write("Enter file name (max. 8 char) : ");
+    std::string name = logger.console.ReadLine(8);
+    if (ValidContestName(name)) return name;
+  }
+}
+
+// Loads the contest's files; returns a notice for the operator, if any.
+std::string LoadContest(Logger& logger) {
+  const ContestFileStatus status = ReadContestFile(logger.ParFileName, logger.ports, logger.contest);
+  if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
+  if (!status.Ok()) FatalMessage(status.message);
+  if (!FileExists(logger.LogFileName)) return "";
+  const LogLoadResult log = LoadLog(logger.table, logger.worked, logger.LogFileName);
+  if (log.error) RunTimeError(logger.LogFileName, "read", log.error);
+  std::string notice;
+  if (log.tornBytes > 0) {
+    // Keep the file as it was before anything writes over the torn record.
+    const std::string backup = logger.ContestName + ".BAD";
+    if (int err = BackupLog(logger.LogFileName, backup)) RunTimeError(backup, "write", err);
+    notice = "Incomplete last record dropped; " + logger.LogFileName + " kept as " + backup + " ";
+  }
+  ShowRecentQsos(logger);
+  return notice;
+}
+
+}  // namespace
+
+bool ValidContestName(const std::string& name) {
+  return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string::npos;
+}
+
+std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
+
+void StartLogger(Logger& logger, const std::optional<std::string>& contestName, InstanceLock& lock) {
+  Screen& s = logger.screen();
+  logger.console.ClearCapsLock();
+  ResetPopups(logger.popups);
+  AllocateCallDatabase(logger.db);
+  if (FileExists(kCallDatabaseFileName)) {
+    if (int err = LoadCallDatabase(logger.db)) RunTimeError(std::string(kCallDatabaseFileName), "read", err);
+  }
+  AllocateQsoTable(logger.table, LargestFreeBlock());
+  s.SetTextAttr(kNormalAttr);
+  s.ClrScr();
+
+  if (contestName) {
+    logger.ContestName = *contestName;
+  } else {
+    logger.ContestName = PromptContestName(logger);
+    if (!lock.Acquire("zelmor", logger.ContestName))
+      FatalMessage(logger.ContestName + ": the contest is open in another zelmor");
+  }
+  logger.ParFileName = logger.ContestName + ".PAR";
+  logger.LogFileName = logger.ContestName + ".LOG";
+  if (!FileExists(logger.ParFileName)) FatalMessage(logger.ParFileName + ": no such contest file");
+
+  DrawMainScreen(logger);
+  const std::string notice = LoadContest(logger);
+  CheckDuplicate(logger, "SP", "", "");
+  DrawScorePanel(logger, logger.table.NextRecord - 1);
+  if (!notice.empty()) {
+    const WindowState entry = s.SaveState();
+    ErrorBox(logger.console, logger.popups, notice);
+    s.RestoreState(entry);
+  }
+}
+
+}  // namespace zelmor

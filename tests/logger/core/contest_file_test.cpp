@@ -1,0 +1,330 @@
+#include "logger/core/contest_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "lib/console/files.h"
+
+namespace zelmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPar = "CONTEST.PAR";
+
+int ComRegister(int n) { return kComBases[n - 1] + 4; }
+int LptRegister(int n) { return kLptBases[n - 1] + 2; }
+
+PortTable Machine(std::vector<int> coms, std::vector<int> lpts) {
+  PortTable ports;
+  for (int n : coms) ports.com[n - 1] = kVirtualPort;
+  for (int n : lpts) ports.lpt[n - 1] = kVirtualPort;
+  return ports;
+}
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// A contest file as the logger writes it, line by line in file order.
+std::vector<std::string> SampleLines() {
+  return {"SP9XYZ", "CW", "JAN KOWALSKI", "UL. DLUGA 1, KRAKOW", "PORTABLE QTH", "SOSB",
+          std::to_string(LptRegister(1)),
+          "+CQ SP SP9XYZ SP9XYZ", "+%2 -%3", "+TU -SP9XYZSP", "SP9XYZ", "%1", "QRZ? SP9XYZ", "RST?", "CL?",
+          "SRI QSO B4 ", "%1#### +%4 %2 -%3", "", "",
+          "123456", "4", "TRUE"};
+}
+
+ContestData SampleData() {
+  ContestData d;
+  d.OwnCall = "SP9XYZ";
+  d.ModeCategory = "CW";
+  d.OperatorName = "JAN KOWALSKI";
+  d.HomeAddress = "UL. DLUGA 1, KRAKOW";
+  d.PortableAddress = "PORTABLE QTH";
+  d.StationClass = "SOSB";
+  d.KeyingPort = static_cast<std::uint16_t>(LptRegister(1));
+  d.CwMessages = {"+CQ SP SP9XYZ SP9XYZ", "+%2 -%3", "+TU -SP9XYZSP", "SP9XYZ", "%1", "QRZ? SP9XYZ",
+                  "RST?", "CL?", "SRI QSO B4 ", "%1#### +%4 %2 -%3", "", ""};
+  d.OperatingTicks = 123456;
+  d.QrqStep = 4;
+  d.DbaseOn = true;
+  return d;
+}
+
+void ExpectSame(const ContestData& a, const ContestData& b) {
+  EXPECT_EQ(a.OwnCall, b.OwnCall);
+  EXPECT_EQ(a.ModeCategory, b.ModeCategory);
+  EXPECT_EQ(a.OperatorName, b.OperatorName);
+  EXPECT_EQ(a.HomeAddress, b.HomeAddress);
+  EXPECT_EQ(a.PortableAddress, b.PortableAddress);
+  EXPECT_EQ(a.StationClass, b.StationClass);
+  EXPECT_EQ(a.KeyingPort, b.KeyingPort);
+  EXPECT_EQ(a.CwMessages, b.CwMessages);
+  EXPECT_EQ(a.OperatingTicks, b.OperatingTicks);
+  EXPECT_EQ(a.QrqStep, b.QrqStep);
+  EXPECT_EQ(a.DbaseOn, b.DbaseOn);
+}
+
+// Each test works in a fresh current directory, as the logger does.
+class ContestFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = fs::current_path();
+    dir_ = fs::temp_directory_path() / ("zelmor-par-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& name) {
+    std::string bytes;
+    EXPECT_EQ(ReadFileBytes(name, bytes), 0) << name;
+    return bytes;
+  }
+  static std::vector<std::string> DirectoryNames() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Reads the lines as CONTEST.PAR on a machine with COM1 and LPT1.
+  static ContestData ReadLines(const std::vector<std::string>& lines, const PortTable& ports = Machine({1}, {1})) {
+    Put(kPar, CrLf(lines));
+    ContestData data;
+    const ContestFileStatus status = ReadContestFile(kPar, ports, data);
+    EXPECT_TRUE(status.Ok()) << status.err << " " << status.message;
+    return data;
+  }
+
+  fs::path old_, dir_;
+};
+
+TEST(DefaultCwMessages, AreBuiltAroundTheOwnCall) {
+  const std::array<std::string, kCwMessageCount> expected = {
+      "+CQ SP AB1CD AB1CD", "+%2 -%3", "+TU -AB1CDSP", "AB1CD", "%1", "QRZ? AB1CD",
+      "RST?", "CL?", "SRI QSO B4 ", "%1#### +%4 %2 -%3", "", ""};
+  EXPECT_EQ(DefaultCwMessages("AB1CD"), expected);
+}
+
+TEST(DefaultCwMessages, AreCutToTheirMaximum) {
+  const std::string call = "SP9ABCDEFGHIJK";  // the longest call the set-up screen takes
+  const auto messages = DefaultCwMessages(call);
+  EXPECT_EQ(messages[0], ("+CQ SP " + call + " " + call).substr(0, kCwMessageMax));
+  EXPECT_EQ(messages[0].size(), kCwMessageMax);
+  EXPECT_EQ(messages[2], "+TU -" + call + "SP");
+}
+
+TEST_F(ContestFileTest, WritesTwentyTwoCrLfLinesInFileOrder) {
+  ASSERT_EQ(WriteContestFile(kPar, SampleData()), 0);
+  EXPECT_EQ(Get(kPar), CrLf(SampleLines()));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kPar}));  // no temporary file left
+}
+
+TEST_F(ContestFileTest, WritesDbaseOffAsFalseAndCutsLongTexts) {
+  ContestData d = SampleData();
+  d.DbaseOn = false;
+  d.OwnCall = std::string(40, 'A');
+  d.ModeCategory = "MIXED";
+  d.StationClass = "SOMBX";
+  d.CwMessages[11] = std::string(36, 'E');
+  ASSERT_EQ(WriteContestFile(kPar, d), 0);
+  std::vector<std::string> lines = SampleLines();
+  lines[0] = std::string(35, 'A');
+  lines[1] = "MIX";
+  lines[5] = "SOMB";
+  lines[18] = std::string(35, 'E');
+  lines[21] = "FALSE";
+  EXPECT_EQ(Get(kPar), CrLf(lines));
+}
+
+TEST_F(ContestFileTest, ReadsWhatWasWritten) {
+  ContestData d = SampleData();
+  d.OperatingTicks = 4294967295u;
+  d.QrqStep = 255;
+  d.KeyingPort = static_cast<std::uint16_t>(ComRegister(1));
+  d.CwMessages[10] = "\x84\xe1 cp437";
+  for (bool dbase : {true, false}) {
+    d.DbaseOn = dbase;
+    ASSERT_EQ(WriteContestFile(kPar, d), 0);
+    ContestData back;
+    ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), back).Ok());
+    ExpectSame(back, d);
+  }
+}
+
+TEST_F(ContestFileTest, LongLinesAreCutWhenRead) {
+  std::vector<std::string> lines = SampleLines();
+  lines[0] = std::string(35, 'C') + "REST";
+  lines[1] = "SSBX";
+  lines[2] = std::string(35, 'O') + "X";
+  lines[3] = std::string(35, 'H') + "X";
+  lines[4] = std::string(35, 'P') + "X";
+  lines[5] = "MOMBX";
+  lines[9] = std::string(35, 'M') + "TAIL";
+  const ContestData d = ReadLines(lines);
+  EXPECT_EQ(d.OwnCall, std::string(35, 'C'));
+  EXPECT_EQ(d.ModeCategory, "SSB");
+  EXPECT_EQ(d.OperatorName, std::string(35, 'O'));
+  EXPECT_EQ(d.HomeAddress, std::string(35, 'H'));
+  EXPECT_EQ(d.PortableAddress, std::string(35, 'P'));
+  EXPECT_EQ(d.StationClass, "MOMB");
+  EXPECT_EQ(d.CwMessages[2], std::string(35, 'M'));
+}
+
+TEST_F(ContestFileTest, OnlyFalseTurnsTheDatabaseOff) {
+  struct Case {
+    std::string line;
+    bool on;
+  };
+  const Case cases[] = {
+      {"TRUE", true}, {"FALSE", false}, {"", true}, {"false", true}, {"NO", true},
+      {"FALSE ", true}, {"FALSEX", true}, {" FALSE", true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines[21] = c.line;
+    EXPECT_EQ(ReadLines(lines).DbaseOn, c.on) << '"' << c.line << '"';
+  }
+}
+
+TEST_F(ContestFileTest, KeyingPortIsKeptOnlyForAPortOfThisMachine) {
+  struct Case {
+    const char* what;
+    PortTable machine;
+    std::string stored;
+    int expected;
+  };
+  const Case cases[] = {
+      {"own COM1", Machine({1}, {1}), std::to_string(ComRegister(1)), ComRegister(1)},
+      {"own COM4", Machine({1, 4}, {1}), std::to_string(ComRegister(4)), ComRegister(4)},
+      {"own LPT1", Machine({1}, {1}), std::to_string(LptRegister(1)), LptRegister(1)},
+      {"own LPT3", Machine({}, {1, 3}), std::to_string(LptRegister(3)), LptRegister(3)},
+      {"COM2 from another machine", Machine({1}, {1}), std::to_string(ComRegister(2)), LptRegister(1)},
+      {"a base, not a register", Machine({1}, {1}), std::to_string(kComBases[0]), LptRegister(1)},
+      {"the start-up default", Machine({1}, {1}), std::to_string(kDefaultKeyingPort), LptRegister(1)},
+      {"beyond 16 bits", Machine({1}, {1}), std::to_string(65536 + LptRegister(1)), LptRegister(1)},
+      {"negative", Machine({1}, {1}), "-1", LptRegister(1)},
+      {"absent COM1 below COM2", Machine({2}, {1}), "4", LptRegister(1)},
+      {"first parallel port present is LPT2", Machine({1}, {2}), std::to_string(ComRegister(2)), LptRegister(2)},
+      {"no parallel port: default kept", Machine({1}, {}), std::to_string(ComRegister(2)), kDefaultKeyingPort},
+      {"no port at all", Machine({}, {}), std::to_string(LptRegister(1)), kDefaultKeyingPort},
+      {"blanks around the number", Machine({1}, {1}), " " + std::to_string(ComRegister(1)) + " ", ComRegister(1)},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines[6] = c.stored;
+    EXPECT_EQ(ReadLines(lines, c.machine).KeyingPort, c.expected) << c.what;
+  }
+}
+
+TEST_F(ContestFileTest, ABadNumberNamesTheFileAndTheLine) {
+  struct Case {
+    int line;
+    std::string text;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {7, "abc", "not a number"},
+      {7, "", "not a number"},
+      {7, "890x", "not a number"},
+      {7, "0x37A", "not a number"},
+      {20, "12.5", "not a number"},
+      {20, "   ", "not a number"},
+      {20, "-1", "number out of range"},
+      {20, "4294967296", "number out of range"},
+      {20, "99999999999999999999999", "number out of range"},
+      {21, "fast", "not a number"},
+      {21, "+-3", "not a number"},
+      {21, "256", "number out of range"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines[static_cast<std::size_t>(c.line - 1)] = c.text;
+    Put(kPar, CrLf(lines));
+    ContestData data = SampleData();
+    data.OwnCall = "UNCHANGED";
+    const ContestFileStatus status = ReadContestFile(kPar, Machine({1}, {1}), data);
+    EXPECT_FALSE(status.Ok()) << c.text;
+    EXPECT_EQ(status.err, 0) << c.text;
+    EXPECT_EQ(status.line, c.line) << c.text;
+    EXPECT_EQ(status.message, std::string(kPar) + ": line " + std::to_string(c.line) + ": " + c.fault) << c.text;
+    EXPECT_EQ(data.OwnCall, "UNCHANGED") << c.text;
+  }
+}
+
+TEST_F(ContestFileTest, AcceptedNumberForms) {
+  std::vector<std::string> lines = SampleLines();
+  lines[19] = "+4294967295";
+  lines[20] = " 0 ";
+  const ContestData d = ReadLines(lines);
+  EXPECT_EQ(d.OperatingTicks, 4294967295u);
+  EXPECT_EQ(d.QrqStep, 0);
+}
+
+TEST_F(ContestFileTest, AShortFileNamesItsFirstMissingLine) {
+  for (std::size_t count : {std::size_t{0}, std::size_t{6}, std::size_t{21}}) {
+    std::vector<std::string> lines = SampleLines();
+    lines.resize(count);
+    Put(kPar, CrLf(lines));
+    ContestData data;
+    const ContestFileStatus status = ReadContestFile(kPar, Machine({1}, {1}), data);
+    EXPECT_EQ(status.err, 0) << count;
+    EXPECT_EQ(status.line, static_cast<int>(count) + 1) << count;
+    EXPECT_EQ(status.message.rfind(std::string(kPar) + ": line " + std::to_string(count + 1) + ": ", 0), 0u)
+        << status.message;
+  }
+}
+
+TEST_F(ContestFileTest, LinesAfterTheTwentySecondAreIgnoredAndLfAloneIsAccepted) {
+  std::vector<std::string> lines = SampleLines();
+  lines.push_back("EXTRA");
+  std::string bytes;
+  for (const auto& line : lines) bytes += line + "\n";
+  Put(kPar, bytes);
+  ContestData d;
+  ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), d).Ok());
+  ExpectSame(d, SampleData());
+}
+
+TEST_F(ContestFileTest, FileSystemFailuresReturnTheErrno) {
+  ContestData d;
+  const ContestFileStatus missing = ReadContestFile(kPar, Machine({1}, {1}), d);
+  EXPECT_EQ(missing.err, ENOENT);
+  EXPECT_FALSE(missing.Ok());
+  fs::create_directory(kPar);
+  EXPECT_NE(ReadContestFile(kPar, Machine({1}, {1}), d).err, 0);
+  EXPECT_NE(WriteContestFile(kPar, SampleData()), 0);
+}
+
+TEST_F(ContestFileTest, TheFileIsFoundAndRewrittenWhateverTheCaseOfItsName) {
+  Put("contest.par", CrLf(SampleLines()));
+  ContestData d;
+  ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), d).Ok());
+  ExpectSame(d, SampleData());
+  d.OperatingTicks += 1;
+  ASSERT_EQ(WriteContestFile(kPar, d), 0);
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"contest.par"}));
+  std::vector<std::string> lines = SampleLines();
+  lines[19] = std::to_string(d.OperatingTicks);
+  EXPECT_EQ(Get("contest.par"), CrLf(lines));
+}
+
+}  // namespace
+}  // namespace zelmor
