@@ -79,10 +79,12 @@ Table BuildTable() {
       if (k.tilde) Add(t, "\x1b[" + std::to_string(k.tilde) + ";" + mod + "~", code);
     }
   }
-  // Linux console: F1-F5 as ESC [ [ A..E, Shift-F1..F8 as F13..F20.
+  // Linux console: F1-F5 as ESC [ [ A..E. Its keymap (and rxvt's) turns
+  // Shift-F1..F10 into F11..F20, so F13..F20 are Shift-F3..F10; Shift-F1/F2
+  // look like F11/F12 and only the console's shift state tells them apart.
   for (int i = 0; i < 5; ++i) Add(t, std::string("\x1b[[") + static_cast<char>('A' + i), Ext(kNavKeys[10 + i].plain), true);
   const int shiftF[] = {25, 26, 28, 29, 31, 32, 33, 34};
-  for (int i = 0; i < 8; ++i) Add(t, "\x1b[" + std::to_string(shiftF[i]) + "~", Ext(kNavKeys[10 + i].shift));
+  for (int i = 0; i < 8; ++i) Add(t, "\x1b[" + std::to_string(shiftF[i]) + "~", Ext(kNavKeys[12 + i].shift));
   // rxvt: shifted arrows ESC [ a..d, Ctrl arrows ESC O a..d.
   const char* arrows = "abcd";
   for (int i = 0; i < 4; ++i) {
@@ -99,6 +101,15 @@ const Table& KeyTable() {
 }
 
 constexpr char kAltLetters[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";  // from scan 0x10
+
+// A typed character as the CP437 byte that shows it. CP437 also draws glyphs
+// for the control bytes (an arrow for ESC, a smiley for Ctrl-A), but typing
+// such a glyph must not act as that control key, so those are ignored.
+std::optional<KeyCode> TypedCharacter(char32_t cp) {
+  auto b = UnicodeToCp437(cp);
+  if (!b || *b < 0x20 || *b == 0x7F) return std::nullopt;
+  return KeyCode{*b};
+}
 
 // A key given by code point and modifiers (CSI u and modifyOtherKeys reports).
 std::optional<KeyCode> KeyFromCodePoint(char32_t cp, unsigned mods) {
@@ -122,8 +133,7 @@ std::optional<KeyCode> KeyFromCodePoint(char32_t cp, unsigned mods) {
       return static_cast<KeyCode>(std::toupper(static_cast<unsigned char>(ch)));
     return static_cast<KeyCode>(ch);
   }
-  if (auto b = UnicodeToCp437(cp)) return KeyCode{*b};
-  return std::nullopt;  // kitty's functional keys and characters CP437 lacks
+  return TypedCharacter(cp);  // kitty's functional keys and characters CP437 lacks: nothing
 }
 
 // Length of a complete CSI sequence at the start of `s` (ESC [ params final),
@@ -207,7 +217,7 @@ DecodeResult DecodeUtf8(std::string_view s) {
   }
   r.status = DecodeStatus::kMatch;
   r.consumed = need;
-  if (auto b = UnicodeToCp437(cp)) r.key = KeyCode{*b};
+  r.key = TypedCharacter(cp);
   return r;
 }
 
@@ -233,6 +243,14 @@ KeyCode WithModifiers(KeyCode plain, unsigned modifiers) {
   for (const NavKey& k : kNavKeys)
     if (k.plain == ScanOf(plain)) return Ext(Pick(k, modifiers));
   return plain;
+}
+
+KeyCode WithConsoleModifiers(KeyCode plain, unsigned modifiers) {
+  if ((modifiers & (kCtrl | kAlt)) == 0 && (modifiers & kShift)) {
+    if (plain == keys::F(11)) return keys::ShiftF(1);
+    if (plain == keys::F(12)) return keys::ShiftF(2);
+  }
+  return WithModifiers(plain, modifiers);
 }
 
 DecodeResult DecodeOne(std::string_view s) {

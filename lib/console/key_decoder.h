@@ -22,6 +22,11 @@ struct DecodeResult {
   std::optional<bool> capsLock;       // lock state, when the report carries it
 };
 
+// A key of the plain table with the modifiers the Linux console reports on
+// request. Its keymap sends F11/F12 for Shift-F1/F2, so with Shift alone those
+// two are Shift-F1/F2 (Shift-F11/F12 cannot be told from them there).
+KeyCode WithConsoleModifiers(KeyCode plain, unsigned modifiers);
+
 // Decodes the first key of `bytes`. Never consumes on kNeedMore.
 DecodeResult DecodeOne(std::string_view bytes);
 

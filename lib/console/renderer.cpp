@@ -16,6 +16,15 @@ void MoveTo(std::string& out, int col, int row) {
   out += 'H';
 }
 
+// CP437's symbol glyphs (smileys, card suits, notes, arrows, triangles) have
+// emoji forms that some terminals draw two cells wide. After one of them the
+// terminal's cursor column is not certain, so the next cell is placed anew
+// and a wide glyph can spoil only its own neighbour, not the rest of the row.
+bool MayBeDrawnWide(char32_t cp) {
+  return cp == 0x203C || (cp >= 0x2190 && cp <= 0x21FF) || (cp >= 0x25A0 && cp <= 0x25FF) ||
+         (cp >= 0x2600 && cp <= 0x26FF);
+}
+
 }  // namespace
 
 std::string AttrToSgr(std::uint8_t attr) {
@@ -58,11 +67,13 @@ std::string Renderer::Render(const Frame& frame, int termCols, int termRows) {
         out += AttrToSgr(attr);
         shownAttr = attr;
       }
-      AppendUtf8(out, Cp437ToUnicode(ch));
+      const char32_t glyph = Cp437ToUnicode(ch);
+      AppendUtf8(out, glyph);
       front_[i] = ch;
       front_[i + 1] = attr;
       atRow = row;
-      atCol = col + 1;  // autowrap is off: the cursor stays in the last column
+      // Autowrap is off: after the last column the cursor stays there.
+      atCol = MayBeDrawnWide(glyph) ? -1 : col + 1;
     }
   }
   valid_ = true;

@@ -29,6 +29,7 @@ class Renderer {
   // Forget what the terminal shows: the next frame is drawn whole.
   void Invalidate() {
     valid_ = false;
+    tooSmall_ = false;  // a resized terminal may have lost the notice too
     shapeValid_ = false;
     shownCol_ = shownRow_ = -1;
   }

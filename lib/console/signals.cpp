@@ -1,6 +1,7 @@
 #include "lib/console/signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -33,18 +34,31 @@ void OnSignal(int sig) {
 }
 
 void OnSuspend(int) {
+  const int saved = errno;
   RunEmergencyStage(EmergencyStage::kKeyingLines);
   RestoreTerminalNow();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  // Continued: take the terminal back and redraw everything.
+  // Stop for real: the default action, with SIGTSTP unblocked (the kernel
+  // blocks it while this handler runs, and a stop left pending until the
+  // handler returns would find the handler back in place and loop for ever).
   struct sigaction sa {};
-  sa.sa_handler = OnSuspend;
+  sa.sa_handler = SIG_DFL;
   sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t before;
+  pthread_sigmask(SIG_UNBLOCK, &tstp, &before);
+  raise(SIGTSTP);
+  // Continued: block it again while the handler goes back in place, take the
+  // terminal back and have everything redrawn.
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  sa.sa_handler = OnSuspend;
   sigaction(SIGTSTP, &sa, nullptr);
   ReenterTerminalNow();
   g_redraw = true;
   Poke();
+  errno = saved;
 }
 
 }  // namespace

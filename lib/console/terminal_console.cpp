@@ -13,6 +13,12 @@
 namespace zelmor {
 namespace {
 
+std::int64_t MonotonicMicros() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
 void DefaultTermination(int sig) {
   RunEmergencyHooks();
   signal(sig, SIG_DFL);
@@ -31,6 +37,8 @@ TerminalConsole::TerminalConsole(Clock& clock, int inFd, int outFd)
 TerminalConsole::~TerminalConsole() { terminal_.Leave(); }
 
 void TerminalConsole::Present() {
+  lastPresent_ = MonotonicMicros();
+  presented_ = true;
   Frame frame;
   {
     std::lock_guard lock(screen().Mutex());
@@ -68,7 +76,7 @@ void TerminalConsole::Queue(const KeyDecoder::Key& key) {
   KeyCode code = key.code;
   if (key.fromPlainTable) {
     // The Linux console sends no modifiers with these keys; it tells them apart on request.
-    if (auto mods = terminal_.LinuxConsoleModifiers()) code = WithModifiers(code, *mods);
+    if (auto mods = terminal_.LinuxConsoleModifiers()) code = WithConsoleModifiers(code, *mods);
   }
   if (IsExtended(code)) {
     keys_.push_back(0);
@@ -87,13 +95,13 @@ void TerminalConsole::Pump(int timeoutMs) {
     if (n > 0) {
       decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)));
       for (const auto& key : decoder_.Take()) Queue(key);
-      if (decoder_.Waiting()) pendingSince_ = clock().MonotonicMicros();
+      if (decoder_.Waiting()) pendingSince_ = MonotonicMicros();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       onTerminate_(SIGHUP);  // the terminal is gone
       return;
     }
   }
-  if (decoder_.Waiting() && clock().MonotonicMicros() - pendingSince_ >= kEscSettleMs * 1000) {
+  if (decoder_.Waiting() && MonotonicMicros() - pendingSince_ >= kEscSettleMs * 1000) {
     for (const auto& key : decoder_.Settle()) Queue(key);
   }
   const PendingSignals sig = TakePendingSignals();
@@ -103,7 +111,7 @@ void TerminalConsole::Pump(int timeoutMs) {
 
 bool TerminalConsole::KeyPressed() {
   if (keys_.empty()) {
-    Present();
+    if (!presented_ || MonotonicMicros() - lastPresent_ >= kKeyPollFrameMs * 1000) Present();
     Pump(0);
   }
   return !keys_.empty();

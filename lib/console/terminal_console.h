@@ -13,6 +13,9 @@ namespace zelmor {
 
 // How long a lone ESC waits for the rest of a sequence before it is Esc.
 constexpr int kEscSettleMs = 25;
+// KeyPressed draws the screen at most this often: a job that polls the
+// keyboard once per step would otherwise spend its time drawing.
+constexpr int kKeyPollFrameMs = 20;
 
 class TerminalConsole final : public Console {
  public:
@@ -21,6 +24,7 @@ class TerminalConsole final : public Console {
   TerminalConsole(Clock& clock, int inFd = 0, int outFd = 1);
   ~TerminalConsole() override;
 
+  // Draws the screen (at most every kKeyPollFrameMs) and looks for a key.
   bool KeyPressed() override;
   std::uint8_t ReadKey() override;
   void Present() override;
@@ -47,7 +51,11 @@ class TerminalConsole final : public Console {
   Renderer renderer_;
   std::deque<std::uint8_t> keys_;
   int signalFd_ = -1;
+  // Terminal timings run on the machine's monotonic clock, not the
+  // program's Clock: that one may be a test double that never moves.
   std::int64_t pendingSince_ = 0;
+  std::int64_t lastPresent_ = 0;
+  bool presented_ = false;
   bool bell_ = false;
   std::function<void(int)> onTerminate_;
 };

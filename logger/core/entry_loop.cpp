@@ -130,7 +130,12 @@ void CommitQso(Logger& logger) {
   }
   WriteField(logger, column::kMode, r.Mode.View());
   s.GotoXY(column::kMultMark, logger.EntryRow);
-  if (logger.contest.DbaseOn) LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
+  if (logger.contest.DbaseOn) {
+    // A duplicate skipped the look-up, so what the database knows of this
+    // call is asked again here: a pair it already holds is never added twice.
+    FindCall(logger.db, r.Call.View());
+    LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
+  }
   if (isNew) {
     if (RegisterMultiplier(t, logger.worked, t.CurrentRecord, true)) {
       s.Write(r.Province.View());

@@ -1,12 +1,16 @@
 #include "tests/support/tmux_session.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -38,6 +42,25 @@ std::string Capture(const std::string& cmd) {
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// tmux sometimes marks a pane dead without ever reaping its process, and
+// then has no exit status to report; the zombie still carries it (the
+// exit_code field, the 52nd of /proc/PID/stat).
+std::optional<int> ZombieExitStatus(int pid) {
+  if (pid <= 0) return std::nullopt;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 1));
+  std::vector<std::string> after;  // fields 3, 4, ...
+  for (std::string f; fields >> f;) after.push_back(f);
+  if (after.size() < 50 || after[0] != "Z") return std::nullopt;
+  const int wait = std::atoi(after[49].c_str());
+  if (WIFEXITED(wait)) return WEXITSTATUS(wait);
+  if (WIFSIGNALED(wait)) return 128 + WTERMSIG(wait);
+  return std::nullopt;
+}
+
 }  // namespace
 
 TmuxSession::TmuxSession(const std::string& command, const std::string& workdir,
@@ -47,10 +70,14 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& workdir,
   std::string envs;
   for (const auto& [k, v] : env) envs += k + "=" + Quote(v) + " ";
   const std::string shell = "cd " + Quote(workdir) + " && exec env " + envs + command;
-  Run("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) + " " +
-      Quote(shell));
-  Run("set-option -g remain-on-exit on");
-  Run("set-option -g status off");
+  // The options come first, in the same call that starts the server: a
+  // program that ends at once would otherwise take its pane and the server
+  // with it before remain-on-exit is set, and its exit status would be lost.
+  // An empty remain-on-exit-format keeps tmux from scrolling the pane to
+  // write its "Pane is dead" line, so the screen stays as the program left it.
+  Run("-f /dev/null set-option -g remain-on-exit on \\; set-option -g remain-on-exit-format '' \\; "
+      "set-option -g status off \\; new-session -d -x " +
+      std::to_string(cols) + " -y " + std::to_string(rows) + " " + Quote(shell));
 }
 
 TmuxSession::~TmuxSession() { Run("kill-server"); }
@@ -95,8 +122,17 @@ bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {
 
 int TmuxSession::WaitForExit(int timeoutMs) {
   for (int waited = 0; waited <= timeoutMs; waited += 50) {
-    std::string dead = Run("display-message -p -t 0 '#{pane_dead} #{pane_dead_status}'");
-    if (dead.rfind("1 ", 0) == 0) return std::atoi(dead.c_str() + 2);
+    std::istringstream dead(Run("display-message -p -t 0 '#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pane_pid}'"));
+    std::string isDead, status, signal, pid;
+    std::getline(dead, isDead, '|');
+    std::getline(dead, status, '|');
+    std::getline(dead, signal, '|');
+    std::getline(dead, pid);
+    if (isDead == "1") {
+      if (!status.empty()) return std::atoi(status.c_str());
+      if (!signal.empty()) return 128 + std::atoi(signal.c_str());
+      if (auto code = ZombieExitStatus(std::atoi(pid.c_str()))) return *code;
+    }
     Sleep(50);
   }
   return -1;
@@ -108,6 +144,16 @@ void TmuxSession::Resize(int cols, int rows) {
   Run("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
 }
 
+std::vector<std::pair<std::string, std::string>> FakeTimeEnv(const std::string& when) {
+  std::string library;
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/faketime", "/usr/lib/aarch64-linux-gnu/faketime",
+                          "/usr/lib/faketime", "/usr/local/lib/faketime"}) {
+    const std::string candidate = std::string(dir) + "/libfaketime.so.1";
+    if (std::filesystem::exists(candidate)) library = candidate;
+  }
+  return {{"LD_PRELOAD", library}, {"FAKETIME", "@" + when}, {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+}
+
 std::string MakeTempDir(const std::string& tag) {
   const char* base = std::getenv("TMPDIR");
   std::string templ = std::string(base ? base : "/tmp") + "/zelmor-" + tag + "-XXXXXX";
@@ -116,8 +162,9 @@ std::string MakeTempDir(const std::string& tag) {
 }
 
 std::string BuiltProgram(const std::string& name) {
+  // Absolute: the programs under test run in directories of their own.
   const char* dir = std::getenv("ZELMOR_BUILD_DIR");
-  return std::string(dir ? dir : "build") + "/" + name;
+  return std::filesystem::absolute(std::string(dir ? dir : "build") + "/" + name).string();
 }
 
 std::string ReadFile(const std::string& path) {

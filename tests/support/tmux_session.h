@@ -41,6 +41,11 @@ class TmuxSession {
   std::string socket_;
 };
 
+// Environment that pins the wall clock of a program to `when`
+// ("2026-12-16 14:05:30", then running on) through libfaketime, leaving the
+// monotonic clock alone. The program keeps its own process id.
+std::vector<std::pair<std::string, std::string>> FakeTimeEnv(const std::string& when);
+
 // A fresh empty directory under the test temp area, removed by the caller.
 std::string MakeTempDir(const std::string& tag);
 // Path of a built program (the build directory comes from the environment).

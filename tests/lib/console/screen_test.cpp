@@ -148,7 +148,9 @@ TEST_P(FrameTitle, IsCutToTheWidthAndCentred) {
   s.SetWindow(c.x1, 2, c.x2, 6);
   s.FrameWindow(kDoubleFrame, c.title, 0x0E, 0x0B);
   EXPECT_EQ(s.TextAt(c.firstCol, 2, static_cast<int>(c.shown.size())), c.shown);
-  if (!c.title.empty()) EXPECT_EQ(s.AttrAt(c.firstCol, 2), 0x0B);
+  if (!c.title.empty()) {
+    EXPECT_EQ(s.AttrAt(c.firstCol, 2), 0x0B);
+  }
   EXPECT_EQ(s.CharAt(c.x1, 2), 201);
   EXPECT_EQ(s.CharAt(c.x2, 6), 188);
   EXPECT_EQ(s.AttrAt(c.x1, 4), 0x0E);

@@ -40,6 +40,7 @@ TEST_F(QuitTest, LearntCallsAreSaved) {
   Start();
   logger_->contest.DbaseOn = true;
   LogQso("SP9ABC", "K");
+  LogQso("SP9ABC", "K");  // a duplicate: the pair is known already
   Run();
   console_->Type("y");
   ASSERT_TRUE(QuitDialog(*logger_));

@@ -1,0 +1,156 @@
+// The logger as an operator meets it: the real program in a real terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "logger/core/contest_file.h"
+#include "logger/core/qso_record.h"
+#include "tests/support/tmux_session.h"
+
+namespace zelmor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoggerE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("logger-e2e");
+    ContestData data;
+    data.OwnCall = "DL1ABC";
+    data.ModeCategory = "MIX";
+    data.StationClass = "SOSB";
+    data.DbaseOn = true;
+    data.CwMessages = DefaultCwMessages(data.OwnCall);
+    WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The logger on TEST with the wall clock pinned.
+  std::unique_ptr<TmuxSession> StartLogger() {
+    auto session = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
+                                                 FakeTimeEnv("2026-12-16 14:05:30"));
+    EXPECT_TRUE(session->WaitForText("STATISTICS")) << Dump(*session);
+    return session;
+  }
+  static void LogQso(TmuxSession& s, const std::string& call, const std::string& province) {
+    s.Type(call);
+    s.SendKeys({"Enter", "Enter", "Enter"});
+    s.Type(province);
+    s.SendKeys({"Enter"});
+  }
+  static std::string Dump(TmuxSession& s) {
+    std::string out;
+    for (const auto& row : s.Screen()) out += row + "\n";
+    return out;
+  }
+  static bool RowShows(TmuxSession& s, int row, const std::string& text, int timeoutMs = 3000) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+      auto rows = s.Screen();
+      if (row - 1 < static_cast<int>(rows.size()) && rows[row - 1].find(text) != std::string::npos) return true;
+      ::usleep(50'000);
+    }
+    return false;
+  }
+  QsoRecord Record(int n) {
+    const std::string log = ReadFile(dir_ + "/TEST.LOG");
+    QsoRecord r;
+    if (log.size() >= static_cast<std::size_t>(n) * 54) std::memcpy(&r, log.data() + (n - 1) * 54, 54);
+    return r;
+  }
+  std::string dir_;
+};
+
+TEST_F(LoggerE2e, LogsQsosQuitsAndShowsThemAgain) {
+  {
+    auto s = StartLogger();
+    LogQso(*s, "sp9abc", "k");
+    LogQso(*s, "SP9ABC", "K");  // a duplicate: logged with 0 points
+    s->SendKeys({"M-F1"});      // 20 m up to 15 m
+    LogQso(*s, "SP5XYZ", "M");
+    ASSERT_TRUE(RowShows(*s, 12, "   3 1405 SP5XYZ         15  59  59   M   SSB   3   M")) << Dump(*s);
+    EXPECT_TRUE(RowShows(*s, 10, "   1 1405 SP9ABC         20  59  59   K   SSB   3   K")) << Dump(*s);
+    EXPECT_TRUE(RowShows(*s, 11, "   2 1405 SP9ABC         20  59  59   K   SSB   0")) << Dump(*s);
+    EXPECT_TRUE(RowShows(*s, 14, "SUM    3   2    6")) << Dump(*s);
+    EXPECT_TRUE(RowShows(*s, 19, "SCORE          12")) << Dump(*s);
+    const std::string log = ReadFile(dir_ + "/TEST.LOG");
+    ASSERT_EQ(log.size(), 3u * 54u);
+    EXPECT_EQ(log.substr(0, 54),
+              std::string("\x04   1\x06" "161226\x04" "1405\x03" "20 \x06SP9ABC\0\0\0\0\0\0\0\0\x03" "59 \x03" "59 "
+                          "\x01K\0\x03SSB\x01K\x03", 54));
+    EXPECT_EQ(Record(2).Points, 0);
+    EXPECT_EQ(Record(3).Band.View(), "15 ");
+    s->SendKeys({"M-x"});
+    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << Dump(*s);
+    s->Type("y");
+    EXPECT_EQ(s->WaitForExit(), 0);
+    EXPECT_EQ(ReadFile(dir_ + "/SP_CALL.DAT"), "SP9ABC        K\r\nSP5XYZ        M\r\n");
+  }
+  auto s = StartLogger();
+  EXPECT_TRUE(RowShows(*s, 12, "   3 1405 SP5XYZ")) << Dump(*s);
+  EXPECT_TRUE(RowShows(*s, 13, "   4")) << Dump(*s);
+  EXPECT_TRUE(RowShows(*s, 14, "SUM    3   2    6")) << Dump(*s);
+}
+
+TEST_F(LoggerE2e, EveryCommittedQsoSurvivesAKill) {
+  auto s = StartLogger();
+  for (int i = 1; i <= 5; ++i) LogQso(*s, "SP" + std::to_string(i) + "KILL", "W");
+  ASSERT_TRUE(RowShows(*s, 15, "   6")) << Dump(*s);
+  s->Type("SP6HALF");  // typed, not committed
+  ASSERT_TRUE(RowShows(*s, 15, "SP6HALF")) << Dump(*s);
+  ::kill(s->PanePid(), SIGKILL);
+  s->WaitForExit();
+  const std::string log = ReadFile(dir_ + "/TEST.LOG");
+  ASSERT_EQ(log.size(), 5u * 54u);
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Record(i).Call.View(), "SP" + std::to_string(i) + "KILL");
+}
+
+TEST_F(LoggerE2e, SigtermSavesLikeAConfirmedQuit) {
+  auto s = StartLogger();
+  LogQso(*s, "SP7TERM", "R");
+  ASSERT_TRUE(RowShows(*s, 11, "   2")) << Dump(*s);
+  ::kill(s->PanePid(), SIGTERM);
+  EXPECT_EQ(s->WaitForExit(), 0);
+  EXPECT_EQ(ReadFile(dir_ + "/SP_CALL.DAT"), "SP7TERM       R\r\n");
+  EXPECT_EQ(ReadFile(dir_ + "/TEST.LOG").size(), 54u);
+}
+
+// Runs the program without a terminal; its exit status and stderr.
+std::pair<int, std::string> RunPlain(const std::string& dir, const std::string& args) {
+  const std::string cmd = "cd '" + dir + "' && " + BuiltProgram("zelmor") + " " + args + " </dev/null 2>&1 >/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  std::string err;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) err += buf;
+  const int status = ::pclose(p);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST_F(LoggerE2e, RefusesWhatItCannotWorkOn) {
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {{"'A.B'", "zelmor: invalid contest name: A.B\n"},
+               {"../x", "zelmor: invalid contest name: ../x\n"},
+               {"MISSING", "zelmor: MISSING.PAR: no such contest file\n"}};
+  for (const Case& c : cases) EXPECT_EQ(RunPlain(dir_, c.args), (std::pair<int, std::string>{1, c.message}));
+  // A contest file that is not a number where one must be.
+  std::string par = ReadFile(dir_ + "/TEST.PAR");
+  par.replace(par.find("744"), 3, "COM");
+  WriteFile(dir_ + "/BAD.PAR", par);
+  EXPECT_EQ(RunPlain(dir_, "bad"), (std::pair<int, std::string>{1, "zelmor: BAD.PAR: line 7: not a number\n"}));
+}
+
+TEST_F(LoggerE2e, ASecondLoggerOnTheSameContestIsRefused) {
+  auto s = StartLogger();
+  EXPECT_EQ(RunPlain(dir_, "TEST"), (std::pair<int, std::string>{1, "zelmor: TEST: the contest is open in another zelmor\n"}));
+  EXPECT_TRUE(s->WaitForText("STATISTICS"));
+}
+
+}  // namespace
+}  // namespace zelmor::testing
