@@ -25,7 +25,7 @@ std::string ExponentText(double value, int width) {
   constexpr int kFixedPart = 7;  // sign, digit, point, "E", exponent sign, two digits
   const int digits = width > kFixedPart + 1 ? width - kFixedPart : 1;
   std::string text = Format("%*.*E", 0, digits, value);
-  if (!std::signbit(value)) text.insert(0, " ");
+  if (!std::signbit(value)) text = " " + text;
   return PadLeft(std::move(text), width);
 }
 

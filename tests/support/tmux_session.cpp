@@ -1,5 +1,6 @@
 #include "tests/support/tmux_session.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +81,15 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& workdir,
       std::to_string(cols) + " -y " + std::to_string(rows) + " " + Quote(shell));
 }
 
-TmuxSession::~TmuxSession() { Run("kill-server"); }
+TmuxSession::~TmuxSession() {
+  // The program gets SIGHUP when the server goes and may still be saving its
+  // files; wait (a little) until it has gone, so a test that removes its
+  // directory next does not race it.
+  const int pid = PanePid();
+  Run("kill-server");
+  for (int waited = 0; pid > 0 && waited < 3000 && ::kill(pid, 0) == 0 && !ZombieExitStatus(pid); waited += 20)
+    Sleep(20);
+}
 
 std::string TmuxSession::Tmux() const { return "LC_ALL=C.UTF-8 TERM=xterm-256color tmux -L " + socket_; }
 

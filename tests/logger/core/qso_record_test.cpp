@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "logger/core/qso_table.h"
@@ -18,7 +19,7 @@ struct Guarded {
 
 TEST(PString, LongerTextIsCutAndStaleBytesStay) {
   Guarded g;
-  std::memset(&g, 0xA5, sizeof g);
+  std::fill_n(reinterpret_cast<unsigned char*>(&g), sizeof g, 0xA5);
   g.record.Call = "SP9ABCDEFGHIJKLMNOP";  // 19 characters into a field of 14
   EXPECT_EQ(g.record.Call.View(), "SP9ABCDEFGHIJK");
   g.record.Call = "DL1X";

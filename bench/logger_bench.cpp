@@ -1,0 +1,123 @@
+// What one keystroke and a start-up cost the logger with a big contest: a
+// 10,000-QSO log and a 7,000-entry call database.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lib/console/files.h"
+#include "lib/console/scripted_console.h"
+#include "logger/commands/partial_check.h"
+#include "logger/core/check_panel.h"
+#include "logger/core/field_editors.h"
+#include "logger/core/log_file.h"
+#include "logger/core/main_screen.h"
+#include "logger/core/startup.h"
+
+namespace {
+
+using namespace zelmor;
+namespace fs = std::filesystem;
+
+constexpr int kQsos = 10'000;
+constexpr int kDbEntries = 7'000;
+
+std::string Call(int i) { return "SP" + std::to_string(i % 10) + static_cast<char>('A' + i % 26) + std::to_string(i); }
+
+// A contest directory with the big files, made once.
+struct BigContest {
+  fs::path dir;
+  BigContest() {
+    dir = fs::temp_directory_path() / ("zelmor-bench-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    ContestData data;
+    data.OwnCall = "DL1ABC";
+    data.DbaseOn = true;
+    data.CwMessages = DefaultCwMessages(data.OwnCall);
+    WriteContestFile("BIG.PAR", data);
+    QsoTable table;
+    for (int n = 1; n <= kQsos; ++n) {
+      QsoRecord& r = table.Slot(n);
+      r.Date = "161226";
+      r.Time = "1405";
+      r.Band = kBandTexts[static_cast<std::size_t>(1 + n % 6)];
+      r.Mode = kModeTexts[static_cast<std::size_t>(1 + n % 2)];
+      r.Call = Call(n);
+      r.RstSent = "599";
+      r.RstRcvd = "599";
+      r.Province = ProvinceTable[static_cast<std::size_t>(n % 16)].Code;
+      r.Points = 3;
+    }
+    table.NextRecord = kQsos + 1;
+    RewriteLog(table, "BIG.LOG");
+    std::string db;
+    for (int i = 0; i < kDbEntries; ++i) {
+      std::string call = Call(i * 3 + 1);
+      call.resize(14, ' ');
+      db += call + "K\r\n";
+    }
+    WriteFileAtomic("SP_CALL.DAT", db);
+  }
+  ~BigContest() {
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir);
+  }
+};
+
+BigContest& Contest() {
+  static BigContest contest;
+  return contest;
+}
+
+struct Running {
+  FixedClock clock = FixedClock::At(2026, 12, 16, 14, 5, 30);
+  ScriptedConsole console{clock};
+  Logger logger{console, PortTable{}};
+  InstanceLock lock;
+  Running() { StartLogger(logger, std::string("BIG"), lock); }
+};
+
+void BM_StartUpToTheEntryLine(benchmark::State& state) {
+  Contest();
+  for (auto _ : state) {
+    Running run;
+    benchmark::DoNotOptimize(run.logger.table.NextRecord);
+  }
+}
+BENCHMARK(BM_StartUpToTheEntryLine)->Unit(benchmark::kMillisecond);
+
+// A letter typed in CALL: the editor's own work plus the partial check.
+void BM_CallKeystroke(benchmark::State& state) {
+  Contest();
+  Running run;
+  run.logger.Current().Call = "SP5";
+  for (auto _ : state) {
+    run.console.Type("K");
+    run.console.Press(Ext(0x2D));  // Alt-X hands control back after the key
+    benchmark::DoNotOptimize(EditCall(run.logger));
+    run.logger.Current().Call = "SP5";
+  }
+}
+BENCHMARK(BM_CallKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Enter on a call: digit test, duplicate check with its panel, database look-up.
+void BM_CallEntered(benchmark::State& state) {
+  Contest();
+  Running run;
+  QsoRecord& r = run.logger.Current();
+  r.Call = Call(4242);
+  for (auto _ : state) {
+    CheckCallDigit(run.logger, r.Call.View());
+    benchmark::DoNotOptimize(CheckDuplicate(run.logger, r.Call.View(), "20 ", "CW "));
+    LookUpCall(run.logger.db, r.Call.View(), true, r.Province);
+    r.Province.Clear();
+  }
+}
+BENCHMARK(BM_CallEntered)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,72 @@
+#include "packdb/dedupe.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace zelmor::packdb {
+namespace {
+
+// The sets hold pointers into the caller's vectors, so no entry is copied
+// just to be remembered.
+struct PointeeHash {
+  std::size_t operator()(const DbEntry* entry) const { return DbEntryHash{}(*entry); }
+};
+struct PointeeEqual {
+  bool operator()(const DbEntry* a, const DbEntry* b) const { return *a == *b; }
+};
+
+}  // namespace
+
+std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept) {
+  std::unordered_set<const DbEntry*, PointeeHash, PointeeEqual> seen;
+  seen.reserve(entries.size());
+  std::vector<DbEntry> kept;
+  kept.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!seen.insert(&entries[i]).second) continue;
+    if (onKept) onKept(i + 1, entries.size());
+    kept.push_back(entries[i]);
+  }
+  return kept;
+}
+
+MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<DbEntry>& second,
+                         const MergeHooks& hooks) {
+  // Where each entry of the second input sits; an entry leaves the map once
+  // the first input has claimed it, so it is written only once.
+  std::unordered_map<const DbEntry*, std::size_t, PointeeHash, PointeeEqual> pending;
+  pending.reserve(second.size());
+  for (std::size_t j = 0; j < second.size(); ++j) pending.emplace(&second[j], j);
+  std::vector<bool> claimed(second.size(), false);
+
+  MergeResult result;
+  result.written.reserve(first.size() + second.size());
+  const std::size_t total = first.size() + second.size();
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (hooks.goOn && !hooks.goOn(i + 1)) {
+      result.stopped = true;
+      return result;
+    }
+    result.written.push_back(first[i]);
+    ++result.counts.total;
+    if (auto it = pending.find(&first[i]); it != pending.end()) {
+      claimed[it->second] = true;
+      pending.erase(it);
+      ++result.counts.compressed;
+    } else {
+      ++result.counts.fromFirst;
+    }
+    if (hooks.firstDone) hooks.firstDone(i + 1, total);
+  }
+  for (std::size_t j = 0; j < second.size(); ++j) {
+    if (!claimed[j]) {
+      result.written.push_back(second[j]);
+      ++result.counts.total;
+      ++result.counts.fromSecond;
+    }
+    if (hooks.secondDone) hooks.secondDone(first.size() + j + 1, total);
+  }
+  return result;
+}
+
+}  // namespace zelmor::packdb

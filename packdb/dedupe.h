@@ -1,0 +1,47 @@
+#pragma once
+// Removing repeated entries and joining two cleaned databases. Both keep the
+// first occurrence of every entry in file order; sets make each entry one
+// look-up instead of a comparison with every other entry.
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "packdb/db_entry.h"
+
+namespace zelmor::packdb {
+
+// Told the 1-based position of an entry among `total` (for the percentage).
+using ProgressFn = std::function<void(std::size_t position, std::size_t total)>;
+
+// The entries without repeats. `onKept` is told the position of each entry
+// that is kept (a repeat is absorbed silently).
+std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept = {});
+
+struct MergeCounts {
+  std::size_t total = 0;       // lines written to the result
+  std::size_t compressed = 0;  // entries found in both inputs, written once
+  std::size_t fromFirst = 0;   // entries only the first input has
+  std::size_t fromSecond = 0;  // entries only the second input has
+};
+
+struct MergeResult {
+  std::vector<DbEntry> written;  // the result's lines, in order
+  MergeCounts counts;
+  bool stopped = false;  // the operator stopped it; `written` is what came before
+};
+
+struct MergeHooks {
+  // Asked before each entry of the first input (1-based); false stops the merge.
+  std::function<bool(std::size_t position)> goOn;
+  // After each entry of the first input, then after each entry of the second
+  // (its position counted on from the end of the first); total is both sizes.
+  ProgressFn firstDone;
+  ProgressFn secondDone;
+};
+
+// The entries of `first` in order, then those of `second` that `first` lacks.
+// Both inputs must already be free of repeats.
+MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<DbEntry>& second,
+                         const MergeHooks& hooks = {});
+
+}  // namespace zelmor::packdb

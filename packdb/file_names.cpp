@@ -1,0 +1,86 @@
+#include "packdb/file_names.h"
+
+#include <sys/stat.h>
+
+#include <array>
+
+#include "lib/console/files.h"
+#include "lib/util/text.h"
+
+namespace zelmor::packdb {
+namespace {
+
+constexpr std::string_view kBadResultChars = " ()*+,/:;<=>?[\\]";
+
+// The run's messages are written from column 8 of the window's bottom row;
+// they are kept short enough not to reach its last column, which would
+// scroll the box.
+std::string InputsSame() { return "Error - input files are the same.."; }
+std::string ResultIsInput(const std::string& result) { return "Error - " + result + " is an input file.."; }
+std::string WorkFileName(const std::string& name) { return "Error - " + name + " is a work file.."; }
+std::string OwnBackup(const std::string& input) { return "Error - " + input + " is its own backup.."; }
+std::string BackupInUse(const std::string& backup) { return "Error - backup " + backup + " in use.."; }
+
+struct FileId {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const std::string& name) {
+  const auto found = FindExisting(name);
+  struct stat st {};
+  if (!found || ::stat(found->c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+}  // namespace
+
+std::string DbFileName(std::string_view parameter) {
+  return UpcaseText(parameter.substr(0, kNameLength));
+}
+
+std::string BackupName(std::string_view name) {
+  const std::string base(name.substr(0, name.find('.')));
+  return (base + ".OLD").substr(0, kNameLength);
+}
+
+RunNames MakeRunNames(std::string_view first, std::string_view second, std::string_view result) {
+  RunNames names{DbFileName(first), DbFileName(second), DbFileName(result), {}, {}};
+  names.firstBackup = BackupName(names.first);
+  names.secondBackup = BackupName(names.second);
+  return names;
+}
+
+bool IsValidResultName(std::string_view name) {
+  return !name.empty() && name.find_first_of(kBadResultChars) == std::string_view::npos;
+}
+
+std::optional<std::string> NameClash(const RunNames& n) {
+  if (n.result == n.first || n.result == n.second) return ResultIsInput(n.result);
+  if (n.first == n.second) return InputsSame();
+  for (const std::string* name : {&n.first, &n.second, &n.result})
+    if (*name == kFirstWorkFile || *name == kSecondWorkFile) return WorkFileName(*name);
+  // The backups are made after the result is written and before the cleaned
+  // inputs take their names: a backup must not replace any of those files.
+  if (n.firstBackup == n.first) return OwnBackup(n.first);
+  if (n.secondBackup == n.second) return OwnBackup(n.second);
+  const std::array<std::string_view, 5> others = {n.first, n.second, n.result, kFirstWorkFile, kSecondWorkFile};
+  for (const std::string* backup : {&n.firstBackup, &n.secondBackup})
+    for (std::string_view other : others)
+      if (*backup == other) return BackupInUse(*backup);
+  if (n.firstBackup == n.secondBackup) return BackupInUse(n.firstBackup);
+  return std::nullopt;
+}
+
+std::optional<std::string> FileClash(const RunNames& names) {
+  const auto first = IdOf(names.first);
+  const auto second = IdOf(names.second);
+  const auto result = IdOf(names.result);
+  if (first && second && *first == *second) return InputsSame();
+  if (result && ((first && *result == *first) || (second && *result == *second)))
+    return ResultIsInput(names.result);
+  return std::nullopt;
+}
+
+}  // namespace zelmor::packdb
