@@ -1,8 +1,5 @@
 #include "packdb/db_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "lib/console/files.h"
@@ -12,35 +9,6 @@ namespace {
 
 FileFailure Failed(std::string file, std::string operation, int error) {
   return FileFailure{std::move(file), std::move(operation), error};
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-int FlushToDisk(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int err = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return err;
-}
-
-// A hard link keeps the former content, its permissions and its dates
-// without copying a byte; where the file system has no links (or the
-// backup lies on another one) a flushed copy does the same job.
-std::optional<FileFailure> KeepAs(const std::string& source, const std::string& target) {
-  if (::link(source.c_str(), target.c_str()) == 0) {
-    if (int err = FlushToDisk(target, O_RDONLY)) return Failed(target, "flush", err);
-    if (int err = FlushToDisk(DirectoryOf(target), O_RDONLY | O_DIRECTORY)) return Failed(target, "flush", err);
-    return std::nullopt;
-  }
-  std::string bytes;
-  if (int err = ReadFileBytes(source, bytes)) return Failed(source, "read", err);
-  if (int err = WriteFileAtomic(target, bytes)) return Failed(target, "write", err);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -66,7 +34,10 @@ std::optional<FileFailure> MakeBackup(std::string_view input, std::string_view b
   if (FindExisting(backup)) {
     if (int err = DeleteFile(backup)) return Failed(target, "delete", err);
   }
-  return KeepAs(*source, target);
+  // A hard link keeps the former content, its permissions and its dates
+  // without copying a byte.
+  if (int err = KeepCopyDurable(*source, target)) return Failed(target, "write", err);
+  return std::nullopt;
 }
 
 std::optional<FileFailure> InstallCleaned(std::string_view workFile, std::string_view input) {

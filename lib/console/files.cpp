@@ -134,6 +134,19 @@ int RenameFile(std::string_view from, std::string_view to) {
   return 0;
 }
 
+int KeepCopyDurable(std::string_view from, std::string_view to) {
+  const std::string source = ResolveName(from), target(to);
+  if (::link(source.c_str(), target.c_str()) == 0) {
+    // The link shares the file's data; the new name itself needs the
+    // directory on disk.
+    SyncCurrentDirectory();
+    return 0;
+  }
+  std::string bytes;
+  if (int err = ReadFileBytes(source, bytes)) return err;
+  return WriteFileAtomic(target, bytes);
+}
+
 int ReadFileBytes(std::string_view name, std::string& bytes) {
   bytes.clear();
   const std::string path = ResolveName(name);

@@ -31,6 +31,11 @@ int DeleteFile(std::string_view name);
 // Renames an existing file; an existing target is replaced.
 int RenameFile(std::string_view from, std::string_view to);
 
+// Keeps a second name for the file `from` as `to` (which must not exist),
+// on disk before returning: a hard link where the file system has them,
+// else a flushed copy.
+int KeepCopyDurable(std::string_view from, std::string_view to);
+
 // Whole-file reads and writes.
 int ReadFileBytes(std::string_view name, std::string& bytes);
 // Lines without their ends; CR LF and LF both end a line; a Ctrl-Z ends the text.

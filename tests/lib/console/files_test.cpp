@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include "tests/support/work_dir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,29 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Each test works in a fresh current directory, as the programs do.
-class FilesTest : public ::testing::Test {
+class FilesTest : public testing::InWorkDir {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zelmor-files-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::string bytes;
-    EXPECT_EQ(ReadFileBytes(name, bytes), 0);
-    return bytes;
-  }
-  fs::path old_, dir_;
 };
 
 TEST_F(FilesTest, NamesAreFoundWhateverTheirCase) {

@@ -1,6 +1,8 @@
 #include "logger/core/call_database.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/work_dir.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,28 +41,11 @@ std::vector<std::string> Hits(const CallDatabase& db) {
 }
 
 // Each test works in a fresh current directory, as the logger does.
-class CallDatabaseTest : public ::testing::Test {
+class CallDatabaseTest : public testing::InWorkDir {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zelmor-calldb-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    InWorkDir::SetUp();
     AllocateCallDatabase(db_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::string bytes;
-    EXPECT_EQ(ReadFileBytes(name, bytes), 0) << name;
-    return bytes;
   }
   static std::vector<std::string> DirectoryNames() {
     std::vector<std::string> names;
@@ -75,7 +60,6 @@ class CallDatabaseTest : public ::testing::Test {
   }
 
   CallDatabase db_;
-  fs::path old_, dir_;
 };
 
 TEST_F(CallDatabaseTest, AllocationGivesSevenThousandEmptySlots) {

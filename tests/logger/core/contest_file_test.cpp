@@ -1,6 +1,8 @@
 #include "logger/core/contest_file.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/work_dir.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -76,28 +78,8 @@ void ExpectSame(const ContestData& a, const ContestData& b) {
 }
 
 // Each test works in a fresh current directory, as the logger does.
-class ContestFileTest : public ::testing::Test {
+class ContestFileTest : public testing::InWorkDir {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zelmor-par-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::string bytes;
-    EXPECT_EQ(ReadFileBytes(name, bytes), 0) << name;
-    return bytes;
-  }
   static std::vector<std::string> DirectoryNames() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
@@ -113,7 +95,6 @@ class ContestFileTest : public ::testing::Test {
     return data;
   }
 
-  fs::path old_, dir_;
 };
 
 TEST(DefaultCwMessages, AreBuiltAroundTheOwnCall) {

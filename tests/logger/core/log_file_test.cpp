@@ -1,6 +1,8 @@
 #include "logger/core/log_file.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/work_dir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,20 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LogFileTest : public ::testing::Test {
+class LogFileTest : public testing::InWorkDir {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    dir_ = fs::temp_directory_path() / ("zelmor-log-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    fs::current_path(dir_);
+    InWorkDir::SetUp();
     AllocateQsoTable(table_, std::int64_t{1} << 40);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   static QsoRecord Qso(const char* call, const char* band, const char* mode, const char* prov, int points = 3) {
     QsoRecord r = FreshSlot(5);  // stored Nr deliberately wrong
@@ -54,7 +47,6 @@ class LogFileTest : public ::testing::Test {
   }
   QsoTable table_;
   WorkedProvinces worked_;
-  fs::path old_, dir_;
 };
 
 TEST_F(LogFileTest, LoadingFollowsTheLastRecordAndCountsTotals) {

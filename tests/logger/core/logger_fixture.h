@@ -14,29 +14,20 @@
 #include "logger/core/entry_loop.h"
 #include "logger/core/logger.h"
 #include "logger/core/startup.h"
+#include "tests/support/work_dir.h"
 
 namespace zelmor::testing {
 
-class LoggerTest : public ::testing::Test {
+class LoggerTest : public InWorkDir {
  protected:
   void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zelmor-logger-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
+    InWorkDir::SetUp();
     ContestData data;
     data.OwnCall = "DL1ABC";
     data.ModeCategory = "MIX";
     data.StationClass = "SOSB";
     data.CwMessages = DefaultCwMessages(data.OwnCall);
     WriteContestFile("TEST.PAR", data);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
   }
   // Starts the logger on TEST (after any files the test prepared).
   void Start() {
@@ -61,11 +52,7 @@ class LoggerTest : public ::testing::Test {
   std::uint8_t QsoAttr(int col, int row) const {
     return console_->screen().AttrAt(kQsoWindow.x1 + col - 1, kQsoWindow.y1 + row - 1);
   }
-  std::string FileBytes(const std::string& name) const {
-    std::string bytes;
-    ReadFileBytes(name, bytes);
-    return bytes;
-  }
+  static std::string FileBytes(const std::string& name) { return Get(name); }
   void LogQso(const std::string& call, const std::string& province) {
     console_->Type(call + "\r\r\r" + province + "\r");
   }
@@ -74,7 +61,6 @@ class LoggerTest : public ::testing::Test {
   std::unique_ptr<ScriptedConsole> console_;
   std::unique_ptr<Logger> logger_;
   InstanceLock lock_;
-  std::filesystem::path old_, dir_;
 };
 
 }  // namespace zelmor::testing
