@@ -1,6 +1,5 @@
 #include "packdb/file_names.h"
 
-#include <sys/stat.h>
 
 #include <array>
 
@@ -20,19 +19,6 @@ std::string ResultIsInput(const std::string& result) { return "Error - " + resul
 std::string WorkFileName(const std::string& name) { return "Error - " + name + " is a work file.."; }
 std::string OwnBackup(const std::string& input) { return "Error - " + input + " is its own backup.."; }
 std::string BackupInUse(const std::string& backup) { return "Error - backup " + backup + " in use.."; }
-
-struct FileId {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileId&) const = default;
-};
-
-std::optional<FileId> IdOf(const std::string& name) {
-  const auto found = FindExisting(name);
-  struct stat st {};
-  if (!found || ::stat(found->c_str(), &st) != 0) return std::nullopt;
-  return FileId{st.st_dev, st.st_ino};
-}
 
 }  // namespace
 
@@ -74,12 +60,8 @@ std::optional<std::string> NameClash(const RunNames& n) {
 }
 
 std::optional<std::string> FileClash(const RunNames& names) {
-  const auto first = IdOf(names.first);
-  const auto second = IdOf(names.second);
-  const auto result = IdOf(names.result);
-  if (first && second && *first == *second) return InputsSame();
-  if (result && ((first && *result == *first) || (second && *result == *second)))
-    return ResultIsInput(names.result);
+  if (SameFile(names.first, names.second)) return InputsSame();
+  if (SameFile(names.result, names.first) || SameFile(names.result, names.second)) return ResultIsInput(names.result);
   return std::nullopt;
 }
 

@@ -1,6 +1,5 @@
 #include "packdb/run.h"
 
-#include <sys/stat.h>
 
 #include "lib/console/files.h"
 #include "lib/ui/cells.h"
@@ -45,9 +44,7 @@ std::optional<FileFailure> Abandon(Run& run, FileFailure failure) {
 std::optional<FileFailure> DirectoryInTheWay(const RunNames& n) {
   for (std::string_view name : {std::string_view(n.result), std::string_view(n.firstBackup),
                                 std::string_view(n.secondBackup), kFirstWorkFile, kSecondWorkFile}) {
-    const auto found = FindExisting(name);
-    struct stat st {};
-    if (found && ::stat(found->c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileFailure{*found, "write", EISDIR};
+    if (IsDirectory(name)) return FileFailure{ResolveName(name), "write", EISDIR};
   }
   return std::nullopt;
 }

@@ -72,6 +72,19 @@ bool FileExists(std::string_view name) {
   return found && IsRegular(*found);
 }
 
+bool IsDirectory(std::string_view name) {
+  auto found = FindExisting(name);
+  struct stat st {};
+  return found && ::stat(found->c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  auto first = FindExisting(a), second = FindExisting(b);
+  struct stat sa {}, sb {};
+  return first && second && ::stat(first->c_str(), &sa) == 0 && ::stat(second->c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 std::string ResolveName(std::string_view name) {
   auto found = FindExisting(name);
   return found ? *found : std::string(name);

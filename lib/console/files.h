@@ -16,6 +16,10 @@ namespace zelmor {
 // (an exact match wins), if any.
 std::optional<std::string> FindExisting(std::string_view name);
 bool FileExists(std::string_view name);  // a regular file, found case-blind
+// An existing directory, found case-blind.
+bool IsDirectory(std::string_view name);
+// Both names exist and are one file (the same name, a hard link, a symlink).
+bool SameFile(std::string_view a, std::string_view b);
 // The existing spelling, or `name` itself for a file still to be created.
 std::string ResolveName(std::string_view name);
 
