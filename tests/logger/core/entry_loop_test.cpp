@@ -194,3 +194,46 @@ TEST_F(LoggerTest, ATornLogLoadsItsCompleteRecordsAndKeepsTheOriginal) {
 
 }  // namespace
 }  // namespace zelmor::testing
+
+namespace zelmor::testing {
+namespace {
+
+TEST_F(LoggerTest, APromptedNameIsAskedAgainUntilItIsValid) {
+  console_ = std::make_unique<ScriptedConsole>(clock_);
+  logger_ = std::make_unique<Logger>(*console_, PortTable{});
+  console_->Type("AB.C\rA B\r\rTEST\r");  // a point, a blank, nothing: refused without a word
+  StartLogger(*logger_, std::nullopt, lock_);
+  EXPECT_EQ(logger_->ContestName, "TEST");
+  EXPECT_EQ(logger_->ParFileName, "TEST.PAR");
+  EXPECT_EQ(console_->PendingKeys(), 0u);
+}
+
+TEST_F(LoggerTest, EndGoesAfterTheCallButOntoTheLastReportDigit) {
+  Start();
+  console_->Type("SP9ABC");
+  console_->Press(keys::kHome, keys::kEnd);
+  console_->Type("D\r");  // after the call: appended
+  console_->Press(keys::kEnd);
+  console_->Type("8");  // on the last character of "59 ", its blank (overwrite)
+  Run();
+  EXPECT_EQ(logger_->Current().Call.View(), "SP9ABCD");
+  EXPECT_EQ(logger_->Current().RstSent.View(), "598");
+}
+
+TEST_F(LoggerTest, JumpsNeedAFullWindowOfQsos) {
+  Start();
+  for (int i = 1; i <= 5; ++i) LogQso("SP" + std::to_string(i) + "AB", "K");
+  console_->Press(Ext(0x30));  // Alt-B
+  Run();
+  EXPECT_EQ(logger_->table.CurrentRecord, 6);
+  EXPECT_EQ(logger_->EntryRow, 6);
+  for (int i = 6; i <= 9; ++i) LogQso("SP" + std::to_string(i) + "AB", "K");
+  console_->Press(Ext(0x30));
+  Run();
+  EXPECT_EQ(logger_->table.CurrentRecord, 1);
+  EXPECT_EQ(logger_->EntryRow, 1);
+  EXPECT_EQ(QsoText(14, 8, 5), "SP8AB");
+}
+
+}  // namespace
+}  // namespace zelmor::testing
