@@ -79,6 +79,11 @@ class CapsLockSource {
 // device gives a register that keeps its value (and the trace) without
 // driving anything; opening never stops the program.
 std::unique_ptr<KeyingRegister> OpenKeyingRegister(PortKind kind, const std::string& device, KeyingTrace& trace);
+// Every way out puts the lines of the register opened last idle and keeps
+// them there (its Write only keeps the value), so a tick that still runs
+// cannot key the transmitter again. A program that goes on after that (a
+// continued suspend) calls this to let the register drive its lines again.
+void ResumeKeyingLines();
 // The trace named by ZELMOR_TRACE (or a silent one).
 std::unique_ptr<KeyingTrace> OpenKeyingTrace();
 // ALSA "default" device; silent when there is no sound device.

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "lib/console/fatal.h"
+#include "lib/console/keying.h"
 #include "lib/console/terminal.h"
 
 namespace zelmor {
@@ -56,6 +57,7 @@ void OnSuspend(int) {
   sa.sa_handler = OnSuspend;
   sigaction(SIGTSTP, &sa, nullptr);
   ReenterTerminalNow();
+  ResumeKeyingLines();  // the lines were latched idle for the stop
   g_redraw = true;
   Poke();
   errno = saved;

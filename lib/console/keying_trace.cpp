@@ -1,0 +1,97 @@
+#include "lib/console/keying_trace.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace zelmor {
+namespace {
+
+std::int64_t MonotonicNanos() noexcept {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// Appends the decimal digits of `value` at `out`; returns the new end.
+char* PutNumber(char* out, std::uint64_t value) noexcept {
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) *out++ = digits[--n];
+  return out;
+}
+
+char* PutText(char* out, std::string_view text) noexcept {
+  for (char c : text) *out++ = c;
+  return out;
+}
+
+class FileTrace final : public KeyingTrace {
+ public:
+  explicit FileTrace(int fd) : fd_(fd), start_(MonotonicNanos()) {}
+  ~FileTrace() override { ::close(fd_); }
+
+  void Key(bool down) override { Line("KEY", down ? 1 : 0); }
+  void Ptt(bool on) override { Line("PTT", on ? 1 : 0); }
+  void Tone(int hz) override { Line("TONE", hz > 0 ? static_cast<std::uint64_t>(hz) : 0); }
+
+ private:
+  void Line(std::string_view what, std::uint64_t value) noexcept {
+    const int saved = errno;
+    char line[64];
+    const std::int64_t elapsed = MonotonicNanos() - start_;
+    char* end = PutNumber(line, static_cast<std::uint64_t>(elapsed > 0 ? elapsed : 0) / 1000);
+    *end++ = ' ';
+    end = PutText(end, what);
+    *end++ = ' ';
+    end = PutNumber(end, value);
+    *end++ = '\n';
+    const char* p = line;
+    std::size_t left = static_cast<std::size_t>(end - line);
+    while (left > 0) {
+      const ssize_t w = ::write(fd_, p, left);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      p += w;
+      left -= static_cast<std::size_t>(w);
+    }
+    errno = saved;
+  }
+
+  int fd_;
+  std::int64_t start_;
+};
+
+class SilentTrace final : public KeyingTrace {
+ public:
+  void Key(bool) override {}
+  void Ptt(bool) override {}
+  void Tone(int) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<KeyingTrace> OpenKeyingTraceFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return MakeSilentTrace();
+  return std::make_unique<FileTrace>(fd);
+}
+
+std::unique_ptr<KeyingTrace> MakeSilentTrace() { return std::make_unique<SilentTrace>(); }
+
+std::unique_ptr<KeyingTrace> OpenKeyingTrace() {
+  const char* path = std::getenv("ZELMOR_TRACE");
+  if (path == nullptr || *path == '\0') return MakeSilentTrace();
+  return OpenKeyingTraceFile(path);
+}
+
+}  // namespace zelmor

@@ -1,0 +1,188 @@
+#include "lib/console/ticker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <vector>
+
+#include "lib/console/fatal.h"
+
+namespace zelmor {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Expirations handed out by the test, one Wait at a time.
+class ScriptedSource final : public TickSource {
+ public:
+  void Give(std::uint64_t expirations) {
+    std::lock_guard lock(mutex_);
+    script_.push_back(expirations);
+    changed_.notify_all();
+  }
+  std::uint64_t Wait() override {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return woken_ || !script_.empty(); });
+    if (woken_) {
+      woken_ = false;
+      return 0;
+    }
+    const std::uint64_t n = script_.front();
+    script_.pop_front();
+    return n;
+  }
+  void Wake() override {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+    changed_.notify_all();
+  }
+  void Begin() override {
+    std::lock_guard lock(mutex_);
+    ++begun_;
+  }
+  int Begun() {
+    std::lock_guard lock(mutex_);
+    return begun_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::uint64_t> script_;
+  bool woken_ = false;
+  int begun_ = 0;
+};
+
+// Counts ticks and lets the test wait for a number of them.
+class TickCounter {
+ public:
+  void Tick() {
+    std::lock_guard lock(mutex_);
+    ++count_;
+    changed_.notify_all();
+  }
+  // False when `n` ticks did not come within a time far beyond any load.
+  bool WaitFor(std::uint64_t n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, 20s, [&] { return count_ >= n; });
+  }
+  std::uint64_t Count() {
+    std::lock_guard lock(mutex_);
+    return count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t count_ = 0;
+};
+
+TEST(Ticker, RunsOnceForEveryExpirationWithALimitOnCatchingUp) {
+  const std::vector<std::vector<std::uint64_t>> scripts = {
+      {1, 1, 1},
+      {3, 0, 2},
+      {kMaxCatchUpTicks, 1},
+      {kMaxCatchUpTicks + 1, 1},
+      {1000, 2},
+  };
+  for (const auto& script : scripts) {
+    auto source = std::make_unique<ScriptedSource>();
+    ScriptedSource& feed = *source;
+    TickCounter ticks;
+    auto ticker = MakeTicker(std::move(source));
+    ticker->Start([&] { ticks.Tick(); });
+    std::uint64_t expected = 0;
+    for (std::uint64_t n : script) {
+      feed.Give(n);
+      expected += std::min(n, kMaxCatchUpTicks);
+    }
+    EXPECT_TRUE(ticks.WaitFor(expected));
+    ticker->Stop();
+    EXPECT_EQ(ticks.Count(), expected);
+  }
+}
+
+TEST(Ticker, StopsTwiceAndStartsAgainOnAFreshGrid) {
+  auto source = std::make_unique<ScriptedSource>();
+  ScriptedSource& feed = *source;
+  TickCounter ticks;
+  auto ticker = MakeTicker(std::move(source));
+  ticker->Stop();  // before any start
+  for (int run = 1; run <= 2; ++run) {
+    ticker->Start([&] { ticks.Tick(); });
+    feed.Give(1);
+    EXPECT_TRUE(ticks.WaitFor(static_cast<std::uint64_t>(run)));
+    ticker->Stop();
+    ticker->Stop();
+    EXPECT_EQ(feed.Begun(), run);
+  }
+}
+
+TEST(Ticker, ATickMayStopItsOwnTicker) {
+  auto source = std::make_unique<ScriptedSource>();
+  ScriptedSource& feed = *source;
+  TickCounter ticks;
+  auto ticker = MakeTicker(std::move(source));
+  ticker->Start([&] {
+    ticks.Tick();
+    ticker->Stop();
+  });
+  feed.Give(5);
+  EXPECT_TRUE(ticks.WaitFor(1));
+  ticker.reset();  // joins
+  EXPECT_EQ(ticks.Count(), 1u);
+}
+
+TEST(Ticker, TheEmergencyStopEndsTheTicks) {
+  auto source = std::make_unique<ScriptedSource>();
+  ScriptedSource& feed = *source;
+  TickCounter ticks;
+  auto ticker = MakeTicker(std::move(source));
+  ticker->Start([&] { ticks.Tick(); });
+  feed.Give(1);
+  ASSERT_TRUE(ticks.WaitFor(1));
+  RunEmergencyStage(EmergencyStage::kTicks);
+  feed.Give(3);  // periods that end after the stop run nothing
+  ticker->Stop();
+  EXPECT_EQ(ticks.Count(), 1u);
+}
+
+TEST(PeriodicTimer, CountsEveryPeriodThatEnded) {
+  auto timer = OpenPeriodicTimer();
+  const auto begun = std::chrono::steady_clock::now();
+  timer->Begin();
+  std::this_thread::sleep_for(50ms);
+  const std::uint64_t n = timer->Wait();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begun;
+  // However late this thread ran, no period was lost or invented.
+  EXPECT_GE(n, static_cast<std::uint64_t>(0.050 / kTickPeriodSeconds));
+  EXPECT_LE(n, static_cast<std::uint64_t>(elapsed.count() / kTickPeriodSeconds) + 1);
+}
+
+TEST(PeriodicTimer, WakeEndsAWait) {
+  auto timer = OpenPeriodicTimer();  // never begun: no period ever ends
+  std::thread waker([&] { timer->Wake(); });
+  EXPECT_EQ(timer->Wait(), 0u);
+  waker.join();
+}
+
+TEST(Ticker, TheMachineTickerRunsAndStops) {
+  TickCounter ticks;
+  auto ticker = MakeTicker();
+  ticker->Start([&] { ticks.Tick(); });
+  EXPECT_TRUE(ticks.WaitFor(10));
+  ticker->Stop();
+  const std::uint64_t stopped = ticks.Count();
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(ticks.Count(), stopped);
+}
+
+}  // namespace
+}  // namespace zelmor
