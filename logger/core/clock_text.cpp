@@ -18,4 +18,12 @@ std::string DateText(const Clock& clock) {
   return text;
 }
 
+std::string GreetingText(const Clock& clock) {
+  const DateTime t = clock.Now();
+  const int minutes = t.hour * 60 + t.minute;
+  if (minutes >= 1 && minutes <= 719) return "GM";
+  if (minutes >= 720 && minutes <= 1139) return "GA";
+  return "GE";
+}
+
 }  // namespace zelmor

@@ -10,5 +10,8 @@ namespace zelmor {
 std::string UtcTimeText(const Clock& clock);
 // DDMMYY of the current UTC date.
 std::string DateText(const Clock& clock);
+// The CW greeting for the time of day: "GM" from 00:01 to 11:59, "GA" from
+// 12:00 to 18:59, "GE" from 19:00 to midnight.
+std::string GreetingText(const Clock& clock);
 
 }  // namespace zelmor

@@ -2,6 +2,7 @@
 // All state of one running logger, owned by one object: a test builds a
 // fresh Logger on a scripted console with a fixed clock.
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -43,6 +44,8 @@ constexpr int kNr = 4, kTime = 9, kCall = 14, kBand = 29, kRstSent = 33, kRstRcv
               kMode = 46, kPoints = 52, kMultMark = 56;
 }
 
+struct Keyer;  // logger/keyer/keyer.h
+
 struct Logger {
   Logger(Console& c, PortTable p) : console(c), ports(std::move(p)) {}
 
@@ -61,6 +64,10 @@ struct Logger {
   std::string TypeAheadText;  // call characters typed while a message is sent
   std::int32_t TotalMultipliers = 0, TotalPoints = 0;
   std::mt19937 random{std::random_device{}()};  // the screen saver's colours and columns
+  // The CW keyer, when the program has one. Shared rather than unique only so
+  // that code which never includes the keyer can still destroy a Logger. Last
+  // member: it goes first, and its ticks stop before anything they read.
+  std::shared_ptr<Keyer> keyer;
 
   Screen& screen() { return console.screen(); }
   QsoRecord& Current() { return table.Slot(table.CurrentRecord); }

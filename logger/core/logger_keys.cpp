@@ -1,6 +1,8 @@
 #include "logger/core/logger_keys.h"
 
 #include "lib/util/screen_saver.h"
+#include "logger/commands/help_pages.h"
+#include "logger/core/clock_dialogs.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/navigation.h"
 
@@ -71,6 +73,11 @@ bool DispatchLoggerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) 
         exit = kExitWiped;
       }
       return true;
+    case Ext(0x23):  // Alt-H
+      ShowHelp(logger);
+      logger.screen().SetTextBackground(2);
+      exit = kExitRedrawn;
+      return true;
     case Ext(0x2D):  // Alt-X
       exit = kExitQuit;
       return true;
@@ -96,6 +103,17 @@ bool DispatchLoggerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) 
     case Ext(0x6B):  // Alt-F4
       ChangeMode(logger, key == Ext(0x6A) ? kModeSsb : kModeCw);
       exit = kExitRecordChanged;
+      return true;
+    case Ext(0x14):  // Alt-T
+      SetClock(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x21):  // Alt-F: a logged QSO's time; a new one gets the clock's at commit
+      if (!logger.OnNewRecord()) {
+        EditQsoTime(logger);
+        logger.screen().SetTextBackground(2);
+        exit = kExitRedrawn;
+      }
       return true;
     case Ext(0x19):  // Alt-P
       exit = kExitPartial;

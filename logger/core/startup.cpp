@@ -5,26 +5,37 @@
 #include "lib/ui/error_box.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
+#include "logger/commands/contest_picker.h"
+#include "logger/commands/help_pages.h"
 #include "logger/core/check_panel.h"
+#include "logger/core/clock_dialogs.h"
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
+#include "logger/core/setup_screen.h"
 
 namespace zelmor {
 namespace {
 
+// The contests already in the directory, and below them the prompt for the
+// one to open or create.
 std::string PromptContestName(Logger& logger) {
   Screen& s = logger.screen();
   s.WriteLn();
-  const int row = s.WhereY() + 1;
+  const int row = ShowArchivedContests(logger.console, logger.popups, 5, 3, 73, 19, "*.PAR", 11, 10);
+  const WindowState picker = s.SaveState();
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  for (;;) {
+  std::string name;
+  do {
     s.GotoXY(5, row);
     s.ClrEol();
     s.Write("Enter file name (max. 8 char) : ");
-    std::string name = logger.console.ReadLine(8);
-    if (ValidContestName(name)) return name;
-  }
+    name = logger.console.ReadLine(8);
+  } while (!ValidContestName(name));
+  // The picker's popup closes from its own window.
+  s.RestoreState(picker);
+  ClosePopup(s, logger.popups);
+  return name;
 }
 
 // Loads the contest's files; returns a notice for the operator, if any.
@@ -54,7 +65,7 @@ bool ValidContestName(const std::string& name) {
 
 std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
 
-void StartLogger(Logger& logger, const std::optional<std::string>& contestName, InstanceLock& lock) {
+StartResult StartLogger(Logger& logger, const std::optional<std::string>& contestName, InstanceLock& lock) {
   Screen& s = logger.screen();
   logger.console.ClearCapsLock();
   ResetPopups(logger.popups);
@@ -75,10 +86,15 @@ void StartLogger(Logger& logger, const std::optional<std::string>& contestName, 
   }
   logger.ParFileName = logger.ContestName + ".PAR";
   logger.LogFileName = logger.ContestName + ".LOG";
-  if (!FileExists(logger.ParFileName)) FatalMessage(logger.ParFileName + ": no such contest file");
+  if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
 
   DrawMainScreen(logger);
   const std::string notice = LoadContest(logger);
+  if (logger.flags.NewContest) {
+    // A newcomer reads the keys first, as the HELP command shows them.
+    ShowHelp(logger);
+    s.SetTextBackground(2);
+  }
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
   if (!notice.empty()) {
@@ -86,6 +102,13 @@ void StartLogger(Logger& logger, const std::optional<std::string>& contestName, 
     ErrorBox(logger.console, logger.popups, notice);
     s.RestoreState(entry);
   }
+  // The QSO times come from this clock: a new contest starts by checking it.
+  if (logger.flags.NewContest) {
+    const WindowState entry = s.SaveState();
+    SetClock(logger);
+    s.RestoreState(entry);
+  }
+  return StartResult::kRun;
 }
 
 }  // namespace zelmor

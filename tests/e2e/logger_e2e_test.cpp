@@ -136,8 +136,7 @@ TEST_F(LoggerE2e, RefusesWhatItCannotWorkOn) {
     std::string args;
     std::string message;
   } cases[] = {{"'A.B'", "zelmor: invalid contest name: A.B\n"},
-               {"../x", "zelmor: invalid contest name: ../x\n"},
-               {"MISSING", "zelmor: MISSING.PAR: no such contest file\n"}};
+               {"../x", "zelmor: invalid contest name: ../x\n"}};
   for (const Case& c : cases) EXPECT_EQ(RunPlain(dir_, c.args), (std::pair<int, std::string>{1, c.message}));
   // A contest file that is not a number where one must be.
   std::string par = ReadFile(dir_ + "/TEST.PAR");

@@ -1,0 +1,28 @@
+#include "logger/keyer/keyer.h"
+
+#include "logger/keyer/lines.h"
+#include "logger/keyer/timing.h"
+
+namespace zelmor {
+
+Keyer::Keyer(KeyerMachine m) : machine(std::move(m)) { SetTimingHeld(*this, CwSpeed); }
+
+Keyer::~Keyer() {
+  // The ticks capture the logger; they end before anything they read goes.
+  if (machine.ticker) machine.ticker->Stop();
+  std::lock_guard lock(mutex);
+  ReleaseLinesHeld(*this);
+  if (machine.tone) machine.tone->Off();
+}
+
+void CreateKeyer(Logger& logger, KeyerMachine machine) {
+  if (machine.capsLock) machine.capsLock->Clear();
+  logger.keyer = std::make_shared<Keyer>(std::move(machine));
+}
+
+std::unique_lock<std::mutex> LockKeyer(Logger& logger) {
+  if (!logger.keyer) return {};
+  return std::unique_lock<std::mutex>(logger.keyer->mutex);
+}
+
+}  // namespace zelmor

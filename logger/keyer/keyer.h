@@ -1,0 +1,87 @@
+#pragma once
+// The CW keyer's state, shared between the main thread and the two ticks.
+//
+// One mutex guards all of it. Every tick takes it, and so does every main
+// thread writer, so a tick never sees a half-written send queue and a
+// character the tick has consumed never comes back from an older copy.
+// Functions taking a `Keyer&` expect the caller to hold the lock; functions
+// taking only the `Logger&` take it themselves.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "lib/console/keying.h"
+#include "logger/core/logger.h"
+#include "logger/keyer/fixed_text.h"
+
+namespace zelmor {
+
+constexpr std::size_t kSendBufferMax = 255;
+constexpr std::size_t kSentTextMax = 255;
+constexpr std::size_t kTypeAheadMax = 8;
+constexpr char kCqLoopEnd = static_cast<char>(0xFF);  // end of one CQ-loop message
+
+// Opens the register of a port: the kind and the device the port table maps
+// to it. Only the port the keyer binds is ever opened.
+using RegisterOpener = std::function<std::unique_ptr<KeyingRegister>(PortKind, const std::string& device)>;
+
+// The machine the keyer drives, owned by the keyer from its creation on.
+struct KeyerMachine {
+  RegisterOpener openRegister;
+  std::unique_ptr<ToneOutput> tone;
+  std::unique_ptr<CapsLockSource> capsLock;
+  std::unique_ptr<Ticker> ticker;
+};
+
+struct Keyer {
+  explicit Keyer(KeyerMachine m);
+  // Stops the ticks and leaves key and PTT idle, whatever way the logger ends.
+  ~Keyer();
+  Keyer(const Keyer&) = delete;
+  Keyer& operator=(const Keyer&) = delete;
+
+  std::mutex mutex;
+  KeyerMachine machine;
+
+  // The bound port: its kind and register; none when no port matched.
+  std::optional<PortKind> portKind;
+  std::unique_ptr<KeyingRegister> port;
+  std::string KeyingPortName;  // "COM1".."LPT3", empty when unbound
+
+  FixedText<kSendBufferMax> SendBuffer;
+  FixedText<kSentTextMax> SentText;  // letters, digits and "/" keyed since the last message key
+
+  std::uint8_t ElementIndex = 0;
+  std::uint16_t ElementTicks = 0;
+  std::uint16_t DotTicks = 9, DashTicks = 27, ElementSpaceTicks = 6, LetterSpaceTicks = 27;
+  std::int32_t PttLeadCounter = -1;
+
+  std::uint8_t CwSpeed = 22;
+  std::uint16_t DashWeight = 600;
+  double SpaceRatio = 1.0;
+  std::uint16_t SidetoneHz = 500;
+
+  std::int32_t CqLoopTimer = 0;
+  std::int32_t CqLoopDelay = 0;
+
+  std::array<char, 8> ClockText{};
+  std::uint8_t ClockCountdown = 0;
+  std::uint32_t TickDivider = 0;
+};
+
+// Makes the logger's keyer with the start values (speed 22, weight 600,
+// ratio 1.0, 500 Hz, no port bound) and switches CapsLock off, so an SSB
+// station starts in receive. Runs before any file is read.
+void CreateKeyer(Logger& logger, KeyerMachine machine);
+
+// The keyer's lock, for the main thread's writers of state the ticks read
+// (the send queue, the keyer's fields, the entry record, CurrentMode, the
+// flags, TypeAheadText, OperatingTicks, the messages). Holds nothing when
+// the logger has no keyer.
+std::unique_lock<std::mutex> LockKeyer(Logger& logger);
+
+}  // namespace zelmor

@@ -1,0 +1,35 @@
+#pragma once
+// The key and PTT lines of the bound port, and the stop of a transmission.
+// A serial port keys with DTR (bit 0) and RTS (bit 1) of its modem-control
+// register; a parallel port with bits 3 and 1 of its control register, which
+// the port hardware inverts, so on both an active line is a high output.
+#include <cstdint>
+#include <string>
+
+#include "logger/keyer/keyer.h"
+
+namespace zelmor {
+
+// Lock held. Without a bound port they do nothing.
+void KeyLine(Keyer& keyer, bool down);
+void PttLine(Keyer& keyer, bool on);
+// Key up (a parallel port also sets STROBE), tone off, the element restarts,
+// the queue empties and the CQ loop is held. The PTT is left to the tick.
+void StopKeyingHeld(Logger& logger, Keyer& keyer);
+// Key up and PTT off; a serial port also drops OUT2, a parallel port STROBE.
+void ReleaseLinesHeld(Keyer& keyer);
+
+// Binds the port whose register is `reg`, releases its PTT and stops keying.
+// Returns "COMn" or "LPTn", or "" when no port has that register (the
+// binding is then left as it was).
+std::string BindKeyingPort(Logger& logger, std::uint16_t reg);
+// Esc, message keys over a CQ, keyboard CW: abort the transmission at once.
+void StopKeying(Logger& logger);
+// Puts key and PTT of the bound port in their idle state.
+void ReleaseLines(Logger& logger);
+// The COM and LPT commands: idle the old port's lines, make `reg` the
+// keying port and bind it without a stop (a parallel port gets STROBE and
+// then SELECT IN set, the idle key line). Returns the name as BindKeyingPort.
+std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg);
+
+}  // namespace zelmor
