@@ -13,6 +13,7 @@
 #include "logger/commands/quit.h"
 #include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
+#include "logger/keyer/keyer.h"
 
 namespace {
 
@@ -21,8 +22,21 @@ namespace {
 zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor::InstanceLock& lock) {
   using namespace zelmor;
   SystemClock clock;
+  // Declared first, so it outlives the keyer and the ports that report to it.
+  std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace();
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
+  KeyerMachine machine;
+  machine.openRegister = [&trace](PortKind kind, const std::string& device) {
+    return OpenKeyingRegister(kind, device, *trace);
+  };
+  machine.tone = OpenToneOutput(*trace);
+  machine.capsLock = OpenCapsLock([&console]() -> std::optional<bool> {
+    return console.CapsLockReported();
+  });
+  machine.ticker = MakeTicker();
+  console.SetToneOutput(machine.tone.get());
+  CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit
   // does, once there is a contest file to keep: one left in the set-up
   // screen is abandoned as Esc abandons it.

@@ -2,6 +2,7 @@
 // Time of day and date in UTC, with the program's own offset: setting the
 // time or date moves the offset, never the system clock. Intervals use the
 // monotonic clock, which the offset never touches.
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 
@@ -15,6 +16,12 @@ struct DateTime {
 
 class Clock {
  public:
+  Clock() = default;
+  Clock(const Clock& other) : offset_(other.offset_.load()) {}
+  Clock& operator=(const Clock& other) {
+    offset_.store(other.offset_.load());
+    return *this;
+  }
   virtual ~Clock() = default;
   // UTC wall time in microseconds since the epoch, before the offset.
   virtual std::int64_t SystemMicros() const = 0;
@@ -27,11 +34,12 @@ class Clock {
   bool SetTime(int hour, int minute, int second, int hundredths = 0);
   // BIOS ticks since midnight (18.2065 per second).
   std::uint32_t TicksSinceMidnight() const;
-  std::int64_t OffsetMicros() const { return offset_; }
+  std::int64_t OffsetMicros() const { return offset_.load(); }
 
  private:
-  std::int64_t NowMicros() const { return SystemMicros() + offset_; }
-  std::int64_t offset_ = 0;
+  std::int64_t NowMicros() const { return SystemMicros() + offset_.load(); }
+  // Atomic: the keyer's tick reads the clock while a dialog may set it.
+  std::atomic<std::int64_t> offset_{0};
 };
 
 // The machine's clocks.

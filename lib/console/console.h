@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lib/console/clock.h"
+#include "lib/console/keying.h"
 #include "lib/console/screen.h"
 
 namespace zelmor {
@@ -36,13 +37,20 @@ class Console {
   virtual void Beep() {}
   // Waits about ms milliseconds with the screen shown (the BIOS wait).
   virtual void Delay(int ms) = 0;
-  // A tone of hz for ms milliseconds, then silence. Without a sound device
-  // the terminal's bell stands in for it.
+  // A tone of hz for ms milliseconds, then silence: on the sound output
+  // when the program has one, else the terminal's bell stands in for it.
   virtual void Sound(int hz, int ms) {
-    (void)hz;
+    if (tone_) {
+      tone_->On(hz);
+      Delay(ms);
+      tone_->Off();
+      return;
+    }
     Beep();
     Delay(ms);
   }
+  // The sound output for Sound (not owned; nullptr: the bell).
+  void SetToneOutput(ToneOutput* tone) { tone_ = tone; }
   // BIOS shift-state byte; bit 6 is CapsLock.
   virtual std::uint8_t ShiftState() { return 0; }
   virtual void ClearCapsLock() {}
@@ -56,6 +64,7 @@ class Console {
  private:
   Screen screen_;
   Clock& clock_;
+  ToneOutput* tone_ = nullptr;
 };
 
 }  // namespace zelmor

@@ -31,6 +31,8 @@ class TerminalConsole final : public Console {
   void Beep() override;
   void Delay(int ms) override;
   std::uint8_t ShiftState() override;
+  // CapsLock as the terminal's extended key reports last gave it, if ever.
+  std::optional<bool> CapsLockReported() const { return decoder_.CapsLock(); }
 
   // What SIGTERM, SIGHUP, SIGINT or a closed terminal does, run from the
   // key-reading loop. The default runs the emergency hooks and then lets the

@@ -6,10 +6,14 @@
 #include "lib/ui/cells.h"
 #include "lib/ui/popup.h"
 #include "logger/core/log_file.h"
+#include "logger/keyer/ticks.h"
 
 namespace zelmor {
 
 void SaveAllAtQuit(Logger& logger) {
+  // The transmitter first: the keyer is stopped and its lines idle before
+  // any file is written, so a file error never leaves the key down.
+  if (logger.keyer) RemoveKeyer(logger);
   if (int err = WriteContestFile(logger.ParFileName, logger.contest)) RunTimeError(logger.ParFileName, "write", err);
   if (int err = RewriteLog(logger.table, logger.LogFileName)) RunTimeError(logger.LogFileName, "write", err);
   if (logger.db.DbChanged) {
@@ -34,6 +38,7 @@ bool QuitDialog(Logger& logger) {
     s.GotoXY(column::kCall, logger.EntryRow);
     return false;
   }
+  if (logger.keyer) RemoveKeyer(logger);
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();

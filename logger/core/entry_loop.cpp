@@ -9,6 +9,7 @@
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
+#include "logger/keyer/messages.h"
 
 namespace zelmor {
 namespace {
@@ -42,7 +43,9 @@ void ProcessCall(Logger& logger) {
     r.Band = kBandTexts[static_cast<std::size_t>(logger.table.CurrentBand)];
     r.Mode = kModeTexts[static_cast<std::size_t>(logger.table.CurrentMode)];
   }
-  logger.flags.CurrentIsDupe = CheckDuplicate(logger, call, r.Band.View(), r.Mode.View());
+  logger.flags.CurrentIsDupe = CheckDuplicate(logger, call, r.Band.View(), r.Mode.View(), [&logger] {
+    if (logger.keyer) AbortForDupe(logger);
+  });
   if (!logger.flags.CurrentIsDupe && logger.contest.DbaseOn) {
     LookUpCall(logger.db, call, logger.OnNewRecord(), r.Province);
     if (logger.db.FoundInDb) WriteField(logger, column::kProvince, r.Province.View());
@@ -155,7 +158,12 @@ void CommitQso(Logger& logger) {
   } else {
     DrawScorePanel(logger, t.NextRecord - 1);
   }
-  if (++t.CurrentRecord > t.NextRecord) t.NextRecord = t.CurrentRecord;
+  if (logger.keyer) QueueTuOnLog(logger);
+  {
+    auto guard = logger.TickGuard();
+    if (++t.CurrentRecord > t.NextRecord) t.NextRecord = t.CurrentRecord;
+    logger.Current();  // the next entry's slot exists before a tick looks for it
+  }
   logger.EntryRow = logger.EntryRow >= kQsoRows - 1 ? kQsoRows : logger.EntryRow + 1;
   logger.flags.CallWasSent = logger.flags.CallEditedAfterSend = false;
   logger.flags.CurrentIsDupe = logger.flags.SendTuOnLog = false;

@@ -7,6 +7,7 @@
 #include "logger/core/check_panel.h"
 #include "logger/core/logger_keys.h"
 #include "logger/core/main_screen.h"
+#include "logger/keyer/messages.h"
 
 namespace zelmor {
 namespace {
@@ -114,25 +115,26 @@ int EditCall(Logger& logger) {
     } else if (CallCharacter(key)) {
       if (f.Length() < kCallWidth) {
         f.Put(static_cast<char>(key), kCallWidth);
-        if (flags.TypeAheadOn && logger.TypeAheadText.size() < 8) logger.TypeAheadText += static_cast<char>(key);
+        TypeAheadAdd(logger, static_cast<char>(key));
         flags.CallChanged = true;
         if (flags.CallWasSent) flags.CallEditedAfterSend = true;
       }
     } else if (key == keys::kBackspace) {
       f.Backspace();
-      if (!logger.TypeAheadText.empty()) logger.TypeAheadText.pop_back();
-      flags.TypeAheadOn = false;
+      TypeAheadBackspace(logger);
       flags.CallChanged = true;
       if (flags.CallWasSent) flags.CallEditedAfterSend = true;
     } else if (key == keys::kDelete) {
       f.Delete();
-      logger.TypeAheadText.clear();
-      flags.TypeAheadOn = false;
+      TypeAheadClear(logger);
       flags.CallChanged = true;
     } else if (!f.Move(key, f.Length() + 1, true, f.Length() + 1)) {
       DispatchLoggerKey(logger, EditorKind::kCall, key, exit);
     }
-    record.Call = f.text;
+    {
+      auto guard = logger.TickGuard();  // the keyer's %1 sends the call as it is now
+      record.Call = f.text;
+    }
     if (flags.CallChanged && logger.table.NextRecord > 1 && f.Length() >= 2) PartialCheck(logger, f.text);
     flags.CallChanged = false;
     if (exit != kExitNone && exit != kExitMessageStarted) return exit;
@@ -162,7 +164,10 @@ int EditReport(Logger& logger, int col, PString<3>& report) {
     } else if (!f.Move(key, 3, true, f.Length())) {
       DispatchLoggerKey(logger, EditorKind::kReport, key, exit);
     }
-    report = f.text;
+    {
+      auto guard = logger.TickGuard();
+      report = f.text;
+    }
     if (ReportOrProvinceReturns(exit)) return exit;
   }
 }

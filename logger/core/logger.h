@@ -3,6 +3,7 @@
 // fresh Logger on a scripted console with a fixed clock.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 
@@ -64,12 +65,18 @@ struct Logger {
   std::string TypeAheadText;  // call characters typed while a message is sent
   std::int32_t TotalMultipliers = 0, TotalPoints = 0;
   std::mt19937 random{std::random_device{}()};  // the screen saver's colours and columns
+  // Taken by the keyer's ticks, and by the main thread around every change
+  // of what they read: the entry record, CurrentRecord and CurrentMode, the
+  // keyer switches, TypeAheadText, OperatingTicks.
+  std::mutex tickMutex;
   // The CW keyer, when the program has one. Shared rather than unique only so
   // that code which never includes the keyer can still destroy a Logger. Last
   // member: it goes first, and its ticks stop before anything they read.
   std::shared_ptr<Keyer> keyer;
 
   Screen& screen() { return console.screen(); }
+  // Held around a main-thread change of what the ticks read.
+  std::lock_guard<std::mutex> TickGuard() { return std::lock_guard<std::mutex>(tickMutex); }
   QsoRecord& Current() { return table.Slot(table.CurrentRecord); }
   bool OnNewRecord() const { return table.CurrentRecord == table.NextRecord; }
 };

@@ -3,31 +3,36 @@
 #include "lib/util/screen_saver.h"
 #include "logger/commands/help_pages.h"
 #include "logger/core/clock_dialogs.h"
+#include "logger/core/keyer_keys.h"
+#include "logger/keyer/messages.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/navigation.h"
 
 namespace zelmor {
 namespace {
 
+void SetOperatingTimeRunning(Logger& logger, bool running) {
+  auto guard = logger.TickGuard();
+  logger.flags.OperatingTimeRunning = running;
+}
+
 void RunScreenSaver(Logger& logger) {
-  logger.flags.OperatingTimeRunning = false;
+  SetOperatingTimeRunning(logger, false);
   ScreenSaver(logger.console, std::string("ZELMOR(WW) ver 4.00\xE1  op.") + logger.contest.OwnCall, logger.random);
-  logger.flags.OperatingTimeRunning = true;
+  SetOperatingTimeRunning(logger, true);
   SelectQsoWindow(logger);
 }
 
 }  // namespace
 
 bool DispatchLoggerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
+  if (DispatchKeyerKey(logger, kind, key, exit)) return true;
   const bool inCall = kind == EditorKind::kCall;
   QsoTable& t = logger.table;
   exit = kExitNone;
   switch (key) {
-    case keys::kEsc:
-      if (inCall) {
-        logger.TypeAheadText.clear();
-        logger.flags.TypeAheadOn = false;
-      }
+    case keys::kEsc:  // without a keyer there is nothing to stop but the type-ahead
+      if (inCall) TypeAheadClear(logger);
       return true;
     case keys::kUp:
       if (t.CurrentRecord > 1) {

@@ -14,7 +14,10 @@ int StepBand(int band, BandStep step) {
 }  // namespace
 
 void RecordUp(Logger& logger) {
-  --logger.table.CurrentRecord;
+  {
+    auto guard = logger.TickGuard();
+    --logger.table.CurrentRecord;
+  }
   if (logger.EntryRow < 2)
     RedrawLogWindow(logger, Anchor::kTop);
   else
@@ -22,7 +25,10 @@ void RecordUp(Logger& logger) {
 }
 
 void RecordDown(Logger& logger) {
-  ++logger.table.CurrentRecord;
+  {
+    auto guard = logger.TickGuard();
+    ++logger.table.CurrentRecord;
+  }
   if (logger.EntryRow > kQsoRows - 1)
     RedrawLogWindow(logger, Anchor::kBottom);
   else
@@ -50,7 +56,10 @@ void ScrollToLast(Logger& logger) {
 
 void JumpToFirst(Logger& logger) {
   if (logger.table.NextRecord < kQsoRows) return;
-  logger.table.CurrentRecord = 1;
+  {
+    auto guard = logger.TickGuard();
+    logger.table.CurrentRecord = 1;
+  }
   logger.EntryRow = 1;
   RedrawLogWindow(logger, Anchor::kTop);
   logger.screen().GotoXY(column::kCall, logger.EntryRow);
@@ -58,7 +67,10 @@ void JumpToFirst(Logger& logger) {
 
 void JumpToLast(Logger& logger) {
   if (logger.table.NextRecord < kQsoRows) return;
-  logger.table.CurrentRecord = logger.table.NextRecord;
+  {
+    auto guard = logger.TickGuard();
+    logger.table.CurrentRecord = logger.table.NextRecord;
+  }
   logger.EntryRow = kQsoRows;
   RedrawLogWindow(logger, Anchor::kBottom);
   logger.screen().GotoXY(column::kCall, logger.EntryRow);
@@ -77,6 +89,7 @@ void ChangeBand(Logger& logger, BandStep step) {
 }
 
 void ChangeMode(Logger& logger, int mode) {
+  auto guard = logger.TickGuard();
   QsoRecord& r = logger.Current();
   const auto report = kDefaultReports[static_cast<std::size_t>(mode)];
   if (logger.OnNewRecord()) {
@@ -89,6 +102,7 @@ void ChangeMode(Logger& logger, int mode) {
 }
 
 void WipeEntry(Logger& logger) {
+  auto guard = logger.TickGuard();
   QsoRecord& r = logger.Current();
   logger.TypeAheadText.clear();
   logger.flags.TypeAheadOn = false;

@@ -29,7 +29,7 @@ QsoRecord& QsoTable::Slot(int n) {
 void AllocateQsoTable(QsoTable& table, std::int64_t largestFreeBlock) {
   table.QsoCapacity = ComputeQsoCapacity(largestFreeBlock);
   table.slots.clear();
-  table.slots.reserve(static_cast<std::size_t>(table.QsoCapacity) + 1);
+  table.slots.reserve(static_cast<std::size_t>(std::max(table.QsoCapacity, kStableSlots)) + 1);
   table.Slot(table.QsoCapacity);
 }
 

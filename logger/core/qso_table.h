@@ -15,6 +15,10 @@ namespace zelmor {
 // block / 90, capped at 3000. The table grows past it when needed, so no QSO
 // is ever refused.
 constexpr int kQsoCapacityCap = 3000;
+// Room kept for the slots from the start, so that growing the table never
+// moves them while the keyer's tick reads the entry record in place. Far
+// beyond what four-digit QSO numbers reach.
+constexpr int kStableSlots = 65536;
 int ComputeQsoCapacity(std::int64_t largestFreeBlock);
 
 struct QsoTable {

@@ -71,7 +71,11 @@ std::string RateText(int n, std::uint32_t ticks) {
 
 void DrawScorePanel(Logger& logger, int n) {
   Screen& screen = logger.screen();
-  const std::uint32_t ticks = logger.contest.OperatingTicks;
+  std::uint32_t ticks = 0;
+  {
+    auto guard = logger.TickGuard();  // the user tick counts it up
+    ticks = logger.contest.OperatingTicks;
+  }
   logger.TotalMultipliers = 0;
   logger.TotalPoints = 0;
   logger.worked.WorkedCount.fill(0);

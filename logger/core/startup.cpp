@@ -13,6 +13,8 @@
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
 #include "logger/core/setup_screen.h"
+#include "logger/keyer/setup_screens.h"
+#include "logger/keyer/ticks.h"
 
 namespace zelmor {
 namespace {
@@ -95,8 +97,15 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     ShowHelp(logger);
     s.SetTextBackground(2);
   }
+  // The start setup, before the keyer's ticks run on it.
+  const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
+  if (!setupNotice.empty()) {
+    const WindowState entry = s.SaveState();
+    ErrorBox(logger.console, logger.popups, setupNotice);
+    s.RestoreState(entry);
+  }
   if (!notice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, notice);
@@ -108,6 +117,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     SetClock(logger);
     s.RestoreState(entry);
   }
+  if (logger.keyer) InstallKeyer(logger);
   return StartResult::kRun;
 }
 

@@ -5,7 +5,7 @@
 
 namespace zelmor {
 
-Keyer::Keyer(KeyerMachine m) : machine(std::move(m)) { SetTimingHeld(*this, CwSpeed); }
+Keyer::Keyer(KeyerMachine m, std::mutex& lock) : mutex(lock), machine(std::move(m)) { SetTimingHeld(*this, CwSpeed); }
 
 Keyer::~Keyer() {
   // The ticks capture the logger; they end before anything they read goes.
@@ -17,7 +17,7 @@ Keyer::~Keyer() {
 
 void CreateKeyer(Logger& logger, KeyerMachine machine) {
   if (machine.capsLock) machine.capsLock->Clear();
-  logger.keyer = std::make_shared<Keyer>(std::move(machine));
+  logger.keyer = std::make_shared<Keyer>(std::move(machine), logger.tickMutex);
 }
 
 std::unique_lock<std::mutex> LockKeyer(Logger& logger) {

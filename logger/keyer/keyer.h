@@ -38,13 +38,14 @@ struct KeyerMachine {
 };
 
 struct Keyer {
-  explicit Keyer(KeyerMachine m);
+  // `lock` is the logger's tick mutex, which the core takes too.
+  Keyer(KeyerMachine m, std::mutex& lock);
   // Stops the ticks and leaves key and PTT idle, whatever way the logger ends.
   ~Keyer();
   Keyer(const Keyer&) = delete;
   Keyer& operator=(const Keyer&) = delete;
 
-  std::mutex mutex;
+  std::mutex& mutex;
   KeyerMachine machine;
 
   // The bound port: its kind and register; none when no port matched.

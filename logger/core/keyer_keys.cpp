@@ -1,0 +1,139 @@
+#include "logger/core/keyer_keys.h"
+
+#include "logger/core/check_panel.h"
+#include "logger/core/main_screen.h"
+#include "logger/core/navigation.h"
+#include "logger/keyer/edit_message.h"
+#include "logger/keyer/keyboard_cw.h"
+#include "logger/keyer/lines.h"
+#include "logger/keyer/messages.h"
+#include "logger/keyer/setup_screens.h"
+#include "logger/keyer/timing.h"
+
+namespace zelmor {
+namespace {
+
+bool IsMessageKey(KeyCode key) {
+  const std::uint8_t scan = IsExtended(key) ? ScanOf(key) : 0;
+  return (scan >= 0x3B && scan <= 0x45) || key == keys::F(12);
+}
+
+bool IsMessageEditKey(KeyCode key) {
+  const std::uint8_t scan = IsExtended(key) ? ScanOf(key) : 0;
+  return (scan >= 0x54 && scan <= 0x5D) || key == keys::ShiftF(12);
+}
+
+// Setup notices go to the line under the check panel's heading, where the
+// operator looks while typing; the next drawing of the panel clears them.
+void ShowNotice(Logger& logger, std::string_view text) {
+  if (text.empty()) return;
+  Screen& s = logger.screen();
+  const WindowState entry = s.SaveState();
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  s.WriteAttr(kCheckPanel.x1, kCheckPanel.y2, std::string(kCheckPanel.Width(), ' '), 0x1F);
+  s.WriteAttr(kCheckPanel.x1 + 1, kCheckPanel.y2, text, 0x1E);
+  s.RestoreState(entry);
+}
+
+// Alt-C, where CapsLock cannot be read: the operator's own transmit switch.
+// While it transmits, the help corner says so.
+void ToggleTransmit(Logger& logger) {
+  bool on = false;
+  {
+    auto guard = logger.TickGuard();
+    on = logger.flags.PttKeyState = !logger.flags.PttKeyState;
+  }
+  Screen& s = logger.screen();
+  s.WriteAttr(kScorePanel.x1, kScreenRows, on ? "  SSB  TRANSMIT    " : std::string(19, ' '), on ? 0xCF : 0x30);
+}
+
+// The new record in SSB goes over to CW before a message is sent from CALL.
+void CwForMessage(Logger& logger) {
+  if (logger.OnNewRecord() && logger.table.CurrentMode == kModeSsb) {
+    ChangeMode(logger, kModeCw);
+    WriteEntryLine(logger);
+  }
+}
+
+}  // namespace
+
+bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
+  if (!logger.keyer) return false;
+  const bool inCall = kind == EditorKind::kCall;
+  const bool cw = logger.table.CurrentMode == kModeCw;
+  exit = kExitNone;
+  if (key == keys::kEsc) {
+    if (inCall)
+      OnEscape(logger);
+    else
+      StopKeying(logger);
+    return true;
+  }
+  if (IsMessageKey(key)) {
+    if (inCall) {
+      CwForMessage(logger);
+      SendMessageKey(logger, key);
+      exit = kExitRedrawn;
+    } else if (cw) {
+      SendMessageKey(logger, key);
+      exit = kExitMessageStarted;
+    }
+    return true;
+  }
+  if (key == keys::kInsert) {
+    if (inCall) {
+      Screen& s = logger.screen();
+      const int col = s.WhereX(), row = s.WhereY();
+      CwForMessage(logger);
+      QsoRecord& r = logger.Current();
+      logger.flags.CurrentIsDupe =
+          CheckDuplicate(logger, r.Call.View(), r.Band.View(), r.Mode.View(), [&logger] { AbortForDupe(logger); });
+      SendMessageKey(logger, key);
+      s.GotoXY(col, row);
+      exit = kExitMessageStarted;
+    } else if (cw) {
+      SendMessageKey(logger, key);
+      exit = kExitMessageStarted;
+    }
+    return true;
+  }
+  if (IsSpeedKey(key)) {
+    AdjustSpeed(logger, key, true);
+    if (!inCall) exit = kExitKeyer;
+    return true;
+  }
+  if (key == Ext(0x25)) {  // Alt-K
+    KeyboardCw(logger);
+    SelectQsoWindow(logger);
+    exit = kExitKeyer;
+    return true;
+  }
+  if (key == Ext(0x2E)) {  // Alt-C
+    ToggleTransmit(logger);
+    return true;
+  }
+  if (!inCall) return false;
+  if (IsMessageEditKey(key)) {
+    EditMessage(logger, key);
+    SelectQsoWindow(logger);
+    exit = kExitRedrawn;
+    return true;
+  }
+  switch (key) {
+    case 4:  // Ctrl-D
+      SaveStartSetup(logger, [&logger](int, std::string_view text) { ShowNotice(logger, text); });
+      return true;
+    case 19:  // Ctrl-S
+      SaveOperatorSetup(logger);
+      SelectQsoWindow(logger);
+      return true;
+    case 12:  // Ctrl-L
+      ShowNotice(logger, LoadOperatorSetup(logger, [](std::string_view, std::string_view) {}));
+      SelectQsoWindow(logger);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace zelmor
