@@ -35,7 +35,7 @@ class LoggerE2e : public ::testing::Test {
   std::unique_ptr<TmuxSession> StartLogger() {
     auto session = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
                                                  FakeTimeEnv("2026-12-16 14:05:30"));
-    EXPECT_TRUE(session->WaitForText("STATISTICS")) << Dump(*session);
+    EXPECT_TRUE(session->WaitForText("STATISTICS")) << session->Dump();
     return session;
   }
   static void LogQso(TmuxSession& s, const std::string& call, const std::string& province) {
@@ -43,19 +43,6 @@ class LoggerE2e : public ::testing::Test {
     s.SendKeys({"Enter", "Enter", "Enter"});
     s.Type(province);
     s.SendKeys({"Enter"});
-  }
-  static std::string Dump(TmuxSession& s) {
-    std::string out;
-    for (const auto& row : s.Screen()) out += row + "\n";
-    return out;
-  }
-  static bool RowShows(TmuxSession& s, int row, const std::string& text, int timeoutMs = 3000) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-      auto rows = s.Screen();
-      if (row - 1 < static_cast<int>(rows.size()) && rows[row - 1].find(text) != std::string::npos) return true;
-      ::usleep(50'000);
-    }
-    return false;
   }
   QsoRecord Record(int n) {
     const std::string log = ReadFile(dir_ + "/TEST.LOG");
@@ -73,11 +60,11 @@ TEST_F(LoggerE2e, LogsQsosQuitsAndShowsThemAgain) {
     LogQso(*s, "SP9ABC", "K");  // a duplicate: logged with 0 points
     s->SendKeys({"M-F1"});      // 20 m up to 15 m
     LogQso(*s, "SP5XYZ", "M");
-    ASSERT_TRUE(RowShows(*s, 12, "   3 1405 SP5XYZ         15  59  59   M   SSB   3   M")) << Dump(*s);
-    EXPECT_TRUE(RowShows(*s, 10, "   1 1405 SP9ABC         20  59  59   K   SSB   3   K")) << Dump(*s);
-    EXPECT_TRUE(RowShows(*s, 11, "   2 1405 SP9ABC         20  59  59   K   SSB   0")) << Dump(*s);
-    EXPECT_TRUE(RowShows(*s, 14, "SUM    3   2    6")) << Dump(*s);
-    EXPECT_TRUE(RowShows(*s, 19, "SCORE          12")) << Dump(*s);
+    ASSERT_TRUE(s->WaitForRow(12, "   3 1405 SP5XYZ         15  59  59   M   SSB   3   M")) << s->Dump();
+    EXPECT_TRUE(s->WaitForRow(10, "   1 1405 SP9ABC         20  59  59   K   SSB   3   K")) << s->Dump();
+    EXPECT_TRUE(s->WaitForRow(11, "   2 1405 SP9ABC         20  59  59   K   SSB   0")) << s->Dump();
+    EXPECT_TRUE(s->WaitForRow(14, "SUM    3   2    6")) << s->Dump();
+    EXPECT_TRUE(s->WaitForRow(19, "SCORE          12")) << s->Dump();
     const std::string log = ReadFile(dir_ + "/TEST.LOG");
     ASSERT_EQ(log.size(), 3u * 54u);
     EXPECT_EQ(log.substr(0, 54),
@@ -86,23 +73,23 @@ TEST_F(LoggerE2e, LogsQsosQuitsAndShowsThemAgain) {
     EXPECT_EQ(Record(2).Points, 0);
     EXPECT_EQ(Record(3).Band.View(), "15 ");
     s->SendKeys({"M-x"});
-    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << Dump(*s);
+    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
     s->Type("y");
     EXPECT_EQ(s->WaitForExit(), 0);
     EXPECT_EQ(ReadFile(dir_ + "/SP_CALL.DAT"), "SP9ABC        K\r\nSP5XYZ        M\r\n");
   }
   auto s = StartLogger();
-  EXPECT_TRUE(RowShows(*s, 12, "   3 1405 SP5XYZ")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 13, "   4")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 14, "SUM    3   2    6")) << Dump(*s);
+  EXPECT_TRUE(s->WaitForRow(12, "   3 1405 SP5XYZ")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(13, "   4")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(14, "SUM    3   2    6")) << s->Dump();
 }
 
 TEST_F(LoggerE2e, EveryCommittedQsoSurvivesAKill) {
   auto s = StartLogger();
   for (int i = 1; i <= 5; ++i) LogQso(*s, "SP" + std::to_string(i) + "KILL", "W");
-  ASSERT_TRUE(RowShows(*s, 15, "   6")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(15, "   6")) << s->Dump();
   s->Type("SP6HALF");  // typed, not committed
-  ASSERT_TRUE(RowShows(*s, 15, "SP6HALF")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(15, "SP6HALF")) << s->Dump();
   ::kill(s->PanePid(), SIGKILL);
   s->WaitForExit();
   const std::string log = ReadFile(dir_ + "/TEST.LOG");
@@ -113,7 +100,7 @@ TEST_F(LoggerE2e, EveryCommittedQsoSurvivesAKill) {
 TEST_F(LoggerE2e, SigtermSavesLikeAConfirmedQuit) {
   auto s = StartLogger();
   LogQso(*s, "SP7TERM", "R");
-  ASSERT_TRUE(RowShows(*s, 11, "   2")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(11, "   2")) << s->Dump();
   ::kill(s->PanePid(), SIGTERM);
   EXPECT_EQ(s->WaitForExit(), 0);
   EXPECT_EQ(ReadFile(dir_ + "/SP_CALL.DAT"), "SP7TERM       R\r\n");

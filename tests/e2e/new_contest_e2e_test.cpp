@@ -27,19 +27,6 @@ class NewContestE2e : public ::testing::Test {
     env.emplace_back("ZELMOR_LPT1", "virtual");
     return std::make_unique<TmuxSession>(BuiltProgram("zelmor") + (args.empty() ? "" : " " + args), dir_, env);
   }
-  static std::string Dump(TmuxSession& s) {
-    std::string out;
-    for (const auto& row : s.Screen()) out += row + "\n";
-    return out;
-  }
-  static bool RowShows(TmuxSession& s, int row, const std::string& text, int timeoutMs = 3000) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-      auto rows = s.Screen();
-      if (row - 1 < static_cast<int>(rows.size()) && rows[row - 1].find(text) != std::string::npos) return true;
-      ::usleep(50'000);
-    }
-    return false;
-  }
   static bool RowLacks(TmuxSession& s, int row, const std::string& text, int timeoutMs = 3000) {
     for (int waited = 0; waited <= timeoutMs; waited += 50) {
       auto rows = s.Screen();
@@ -55,44 +42,44 @@ constexpr const char* kPrompt = "    Enter file name (max. 8 char) : ";
 
 TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   auto s = Start();
-  ASSERT_TRUE(s->WaitForText(" ARCHIVED CONTEST FILES ")) << Dump(*s);
-  ASSERT_TRUE(RowShows(*s, 6, kPrompt)) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 4, " kB free")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" ARCHIVED CONTEST FILES ")) << s->Dump();
+  ASSERT_TRUE(s->WaitForRow(6, kPrompt)) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(4, " kB free")) << s->Dump();
 
   // A name with a point is refused and asked for again on the same row.
   s->Type("AB.C");
-  ASSERT_TRUE(RowShows(*s, 6, "AB.C")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(6, "AB.C")) << s->Dump();
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(RowLacks(*s, 6, "AB.C")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 6, kPrompt)) << Dump(*s);
+  ASSERT_TRUE(RowLacks(*s, 6, "AB.C")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(6, kPrompt)) << s->Dump();
 
   s->Type("newc");
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(s->WaitForText("C  A  L  L      :")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 18, "FILE NAME  :  newc.LOG  &  newc.PAR")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText("C  A  L  L      :")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(18, "FILE NAME  :  newc.LOG  &  newc.PAR")) << s->Dump();
 
   s->Type("sp9new");
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(s->WaitForText(" M O D E ")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" M O D E ")) << s->Dump();
   s->Type("2");
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(RowShows(*s, 7, "SSB")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(7, "SSB")) << s->Dump();
   s->Type("jan kowalski");
   s->SendKeys({"Enter"});
   s->Type("krakow");
   s->SendKeys({"Enter", "Enter"});
-  ASSERT_TRUE(s->WaitForText(" C L A S S ")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" C L A S S ")) << s->Dump();
   s->SendKeys({"Down", "Enter"});
-  ASSERT_TRUE(s->WaitForText(" CW PORT ")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 11, "1. COM1")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 12, "2. LPT1")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" CW PORT ")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(11, "1. COM1")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(12, "2. LPT1")) << s->Dump();
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(RowShows(*s, 15, "SOMB          Ctrl/Enter to accept...")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(15, "SOMB          Ctrl/Enter to accept...")) << s->Dump();
   s->SendKeys({"C-j"});
 
   // The help pages come first for a new contest.
-  ASSERT_TRUE(s->WaitForText(" H E L P ")) << Dump(*s);
-  EXPECT_TRUE(s->WaitForText("C O M M A N D S")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" H E L P ")) << s->Dump();
+  EXPECT_TRUE(s->WaitForText("C O M M A N D S")) << s->Dump();
   EXPECT_EQ(ReadFile(dir_ + "/newc.PAR"),
             "SP9NEW\r\nSSB\r\nJAN KOWALSKI\r\nKRAKOW\r\n\r\nSOMB\r\n890\r\n"
             "+CQ SP SP9NEW SP9NEW\r\n+%2 -%3\r\n+TU -SP9NEWSP\r\nSP9NEW\r\n%1\r\nQRZ? SP9NEW\r\nRST?\r\nCL?\r\n"
@@ -100,24 +87,24 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   s->SendKeys({"Escape"});
 
   // Then the clock check; the time typed there is the QSOs' time.
-  ASSERT_TRUE(s->WaitForText(" GMT OK? ")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 4, "TIME : 1405")) << Dump(*s);
-  EXPECT_TRUE(RowShows(*s, 5, "DATE : 161226")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText(" GMT OK? ")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(4, "TIME : 1405")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(5, "DATE : 161226")) << s->Dump();
   s->Type("1230");
   s->SendKeys({"Enter", "Enter"});
-  ASSERT_TRUE(s->WaitForText("STATISTICS")) << Dump(*s);
-  ASSERT_TRUE(RowLacks(*s, 4, "TIME : ")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
+  ASSERT_TRUE(RowLacks(*s, 4, "TIME : ")) << s->Dump();
   s->Type("sp5abc");
   s->SendKeys({"Enter", "Enter", "Enter"});
   s->Type("k");
   s->SendKeys({"Enter"});
-  ASSERT_TRUE(RowShows(*s, 10, "   1 1230 SP5ABC         20  59  59   K   SSB   3   K")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForRow(10, "   1 1230 SP5ABC         20  59  59   K   SSB   3   K")) << s->Dump();
   const std::string log = ReadFile(dir_ + "/newc.LOG");
   ASSERT_EQ(log.size(), 54u);
   EXPECT_EQ(log.substr(5, 12), "\x06" "161226\x04" "1230");
 
   s->SendKeys({"M-x"});
-  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << Dump(*s);
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
   s->Type("y");
   EXPECT_EQ(s->WaitForExit(), 0);
 }
@@ -131,19 +118,19 @@ TEST_F(NewContestE2e, EscInTheSetupScreenLeavesNoContest) {
   for (const Case& c : cases) {
     auto s = Start(c.args);
     if (!c.name.empty()) {
-      ASSERT_TRUE(RowShows(*s, 6, kPrompt)) << Dump(*s);
+      ASSERT_TRUE(s->WaitForRow(6, kPrompt)) << s->Dump();
       s->Type(c.name);
       s->SendKeys({"Enter"});
     }
-    ASSERT_TRUE(RowShows(*s, 18, c.fileLine)) << c.what << "\n" << Dump(*s);
+    ASSERT_TRUE(s->WaitForRow(18, c.fileLine)) << c.what << "\n" << s->Dump();
     s->Type("sp9abc");
     s->SendKeys({"Enter"});
-    ASSERT_TRUE(s->WaitForText(" M O D E ")) << Dump(*s);
+    ASSERT_TRUE(s->WaitForText(" M O D E ")) << s->Dump();
     s->SendKeys({"Enter"});
-    ASSERT_TRUE(RowShows(*s, 7, "CW")) << Dump(*s);
+    ASSERT_TRUE(s->WaitForRow(7, "CW")) << s->Dump();
     s->SendKeys({"Escape"});
     EXPECT_EQ(s->WaitForExit(), 0) << c.what;
-    EXPECT_TRUE(s->WaitForText("Program aborted by user...")) << c.what << "\n" << Dump(*s);
+    EXPECT_TRUE(s->WaitForText("Program aborted by user...")) << c.what << "\n" << s->Dump();
     EXPECT_TRUE(fs::is_empty(dir_)) << c.what;
   }
 }

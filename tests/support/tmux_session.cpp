@@ -120,6 +120,22 @@ std::vector<std::string> TmuxSession::Screen() {
 
 std::string TmuxSession::ScreenWithEscapes() { return Run("capture-pane -t 0 -p -e -N"); }
 
+std::string TmuxSession::Dump() {
+  std::string out;
+  for (const auto& row : Screen()) out += row + "\n";
+  return out;
+}
+
+bool TmuxSession::WaitForRow(int row, const std::string& text, int timeoutMs) {
+  for (int waited = 0; waited <= timeoutMs; waited += 50) {
+    const auto rows = Screen();
+    if (row >= 1 && row <= static_cast<int>(rows.size()) && rows[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos)
+      return true;
+    Sleep(50);
+  }
+  return false;
+}
+
 bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) {
   for (int waited = 0; waited <= timeoutMs; waited += 50) {
     for (const auto& row : Screen())

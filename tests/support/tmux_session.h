@@ -27,6 +27,10 @@ class TmuxSession {
   std::vector<std::string> Screen();
   // The screen with its SGR colour codes.
   std::string ScreenWithEscapes();
+  // The screen as one text, for failure messages.
+  std::string Dump();
+  // Polls until screen row `row` (1-based) contains `text`.
+  bool WaitForRow(int row, const std::string& text, int timeoutMs = 3000);
   // Polls the screen until it contains `text` (true) or the time is up.
   bool WaitForText(const std::string& text, int timeoutMs = 5000);
   // Polls until the program has ended; its exit status, or -1 on time-out.

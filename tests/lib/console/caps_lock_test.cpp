@@ -64,8 +64,8 @@ TEST(CapsLockCallback, AnswersWhatTheTerminalReports) {
 class CapsLockLed : public testing::InWorkDir {
  protected:
   void Led(const std::string& name, const std::string& brightness) {
-    std::filesystem::create_directories(dir_ / name);
-    Put((dir_ / name / "brightness").string(), brightness);
+    std::filesystem::create_directories(WorkDir() / name);
+    Put((WorkDir() / name / "brightness").string(), brightness);
   }
 };
 
@@ -82,10 +82,10 @@ TEST_F(CapsLockLed, OnWhenAnyCapsLockLedIsLit) {
       {{{"input3::capslock", "garbage"}}, std::nullopt},
   };
   for (const auto& c : cases) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    for (const auto& entry : std::filesystem::directory_iterator(WorkDir()))
       std::filesystem::remove_all(entry.path());
     for (const auto& [name, brightness] : c.leds) Led(name, brightness);
-    auto source = MakeLedCapsLock(dir_.string());
+    auto source = MakeLedCapsLock(WorkDir().string());
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Read(), c.expected);
   }
@@ -93,15 +93,15 @@ TEST_F(CapsLockLed, OnWhenAnyCapsLockLedIsLit) {
 
 TEST_F(CapsLockLed, NoCapsLockLedIsNoSource) {
   Led("input3::numlock", "1\n");
-  EXPECT_EQ(MakeLedCapsLock(dir_.string()), nullptr);
-  EXPECT_EQ(MakeLedCapsLock((dir_ / "missing").string()), nullptr);
+  EXPECT_EQ(MakeLedCapsLock(WorkDir().string()), nullptr);
+  EXPECT_EQ(MakeLedCapsLock((WorkDir() / "missing").string()), nullptr);
 }
 
 TEST_F(CapsLockLed, AnLedThatGoesAwayAnswersNothing) {
   Led("input3::capslock", "1\n");
-  auto source = MakeLedCapsLock(dir_.string());
+  auto source = MakeLedCapsLock(WorkDir().string());
   ASSERT_NE(source, nullptr);
-  std::filesystem::remove_all(dir_ / "input3::capslock");
+  std::filesystem::remove_all(WorkDir() / "input3::capslock");
   EXPECT_EQ(source->Read(), std::nullopt);
 }
 

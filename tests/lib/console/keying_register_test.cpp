@@ -92,8 +92,8 @@ class KeyingFallback : public testing::InWorkDir {
 };
 
 TEST_F(KeyingFallback, DevicesWithoutLinesGiveAVirtualRegister) {
-  const std::string plain = (dir_ / "plain-file").string();
-  const std::string missing = (dir_ / "no-such-device").string();
+  const std::string plain = (WorkDir() / "plain-file").string();
+  const std::string missing = (WorkDir() / "no-such-device").string();
   struct Case {
     PortKind kind;
     std::string device;

@@ -47,7 +47,7 @@ std::vector<std::string> Events(const std::vector<TraceLine>& lines) {
 
 class KeyingTraceFile : public testing::InWorkDir {
  protected:
-  std::string Path() const { return (dir_ / "trace.txt").string(); }
+  std::string Path() const { return (WorkDir() / "trace.txt").string(); }
 };
 
 TEST_F(KeyingTraceFile, RegisterAndToneChangesAreLinesInOrder) {
@@ -77,9 +77,9 @@ TEST_F(KeyingTraceFile, TheEnvironmentNamesTheFile) {
 }
 
 TEST_F(KeyingTraceFile, AnUnwritableFileGivesASilentTrace) {
-  auto trace = OpenKeyingTraceFile((dir_ / "no-such-dir" / "trace.txt").string());
+  auto trace = OpenKeyingTraceFile((WorkDir() / "no-such-dir" / "trace.txt").string());
   trace->Key(true);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "no-such-dir"));
+  EXPECT_FALSE(std::filesystem::exists(WorkDir() / "no-such-dir"));
 }
 
 TEST_F(KeyingTraceFile, LinesOfManyThreadsNeverMix) {

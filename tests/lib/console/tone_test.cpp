@@ -99,7 +99,7 @@ class AlsaTone : public testing::InWorkDir {
  protected:
   void UseConfig(const std::string& text) {
     Put("asound.conf", text);
-    ::setenv("ALSA_CONFIG_PATH", (dir_ / "asound.conf").c_str(), 1);
+    ::setenv("ALSA_CONFIG_PATH", (WorkDir() / "asound.conf").c_str(), 1);
   }
   void TearDown() override {
     ::unsetenv("ALSA_CONFIG_PATH");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/work_dir.h"
+
 #include "lib/console/files.h"
 #include "logger/keyer/setup_screens.h"
 #include "logger/keyer/timing.h"
@@ -21,27 +23,11 @@ const std::string kDefaultSetup =
 class SetupFileTest : public KeyerTest {
  protected:
   // Each test in a fresh current directory, as the program keeps its files.
-  void SetUp() override {
-    old_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zelmor-keyer-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
-  static std::string Get(const std::string& name) {
-    std::string bytes;
-    EXPECT_EQ(ReadFileBytes(name, bytes), 0) << name;
-    return bytes;
-  }
+  void SetUp() override { dir_.emplace(); }
+  void TearDown() override { dir_.reset(); }
+  static void Put(const std::string& name, const std::string& bytes) { PutFile(name, bytes); }
+  static std::string Get(const std::string& name) { return GetFile(name); }
+  std::optional<ScopedWorkDir> dir_;
   // The start values, as a freshly started logger has them.
   void StartValues() {
     {
@@ -58,7 +44,6 @@ class SetupFileTest : public KeyerTest {
     }
     SetTiming(logger_, 22);
   }
-  std::filesystem::path old_, dir_;
 
   std::string Lines(std::initializer_list<std::string_view> lines) {
     std::string text;
