@@ -36,6 +36,9 @@ run: build
 
 bench: build
 	$(BUILD_DIR)/bench_console
+	$(BUILD_DIR)/logger_bench
+	$(BUILD_DIR)/packdb_bench
+	$(BUILD_DIR)/keying_timing_bench 10 2
 
 clean:
 	rm -rf $(BUILD_DIR)
