@@ -78,8 +78,11 @@ bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band
   OpenCheckPanel(screen);
   DrawHeading(screen);
   // The warning depends on the call only, so it is shown once, not per record.
+  // It is written in its own attribute and only the text colour goes back to
+  // white: the calls listed after it stand out on black, not panel blue.
   if (table.CurrentRecord >= 1 && !HasPolishPrefix(call)) {
-    screen.WriteAttr(25, 1, "unvalid QSO...", kWarningAttr);
+    screen.SetTextAttr(kWarningAttr);
+    WriteAtPos(screen, 25, 1, "unvalid QSO...");
     screen.SetTextColor(kWhite);
   }
 

@@ -130,6 +130,9 @@ int EditCall(Logger& logger) {
       flags.CallChanged = true;
     } else if (!f.Move(key, f.Length() + 1, true, f.Length() + 1)) {
       DispatchLoggerKey(logger, EditorKind::kCall, key, exit);
+      // The key may have set the call itself (the wipe keys empty it, or
+      // put "SP" back): the record's text wins over the copy edited here.
+      f.text = record.Call.Str();
     }
     {
       auto guard = logger.TickGuard();  // the keyer's %1 sends the call as it is now
@@ -200,6 +203,7 @@ int EditProvince(Logger& logger) {
       f.Delete();
     } else if (!f.Move(key, 1, false, 0)) {
       DispatchLoggerKey(logger, EditorKind::kProvince, key, exit);
+      f.text = record.Province.Str();  // the wipe keys empty it under the editor
     }
     record.Province = f.text;
     neededBands();

@@ -92,13 +92,13 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
 
   DrawMainScreen(logger);
   const std::string notice = LoadContest(logger);
+  // The start setup, before the keyer's ticks run on it.
+  const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   if (logger.flags.NewContest) {
     // A newcomer reads the keys first, as the HELP command shows them.
     ShowHelp(logger);
     s.SetTextBackground(2);
   }
-  // The start setup, before the keyer's ticks run on it.
-  const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
   if (!setupNotice.empty()) {

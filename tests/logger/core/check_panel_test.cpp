@@ -128,7 +128,17 @@ TEST_F(CheckPanelTest, ACallWithoutPolishPrefixIsWarnedAboutButChecked) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(PanelAttr(25 + i, 1), 141) << i;
   EXPECT_EQ(PanelAttr(24, 1), kPanel);
   EXPECT_EQ(Panel(kSsbCell, 5, 22), "   1 1200 DL1ABC 59  K");
-  ExpectAttrRun(kSsbCell, 5, 22, kPanel);
+  // After the warning only the text colour is white again: the line is on black.
+  ExpectAttrRun(kSsbCell, 5, 22, Attr(0, kWhite));
+  EXPECT_EQ(PanelAttr(kSsbCell - 1, 5), kPanel);
+  EXPECT_EQ(screen().TextAttr(), Attr(kGreen, kWhite));
+}
+
+TEST_F(CheckPanelTest, ANonPolishDuplicateIsListedLightRedOnBlack) {
+  Log("DL1ABC", "20 ", "CW ", "K");
+  EXPECT_TRUE(Check("DL1ABC/P", "20 ", "CW "));
+  EXPECT_EQ(Panel(kCwCell, 5, 22), "   1 1200 DL1ABC 599 K");
+  ExpectAttrRun(kCwCell, 5, 22, Attr(0, kLightRed));
 }
 
 TEST_F(CheckPanelTest, APolishCallGetsNoWarning) {

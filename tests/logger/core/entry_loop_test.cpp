@@ -147,6 +147,34 @@ TEST_F(LoggerTest, BandAndModeKeysChangeTheNewEntry) {
   EXPECT_EQ(QsoText(33, 1, 7), "599 599");
 }
 
+TEST_F(LoggerTest, TheWipeKeysClearTheNewEntryFromEveryField) {
+  struct Case {
+    const char* typed;  // leaves the editor the wipe key is pressed in
+    KeyCode wipe;
+    bool fixSp;
+    const char* call;  // on the fresh entry line afterwards
+  } cases[] = {
+      {"sp9abc", Ext(0x11), false, ""},             // Alt-W in CALL
+      {"sp9abc", Ext(0x6F), true, "SP"},            // Alt-F8 in CALL, FIXSP on
+      {"sp9abc\r\r\rk", Ext(0x85), false, ""},      // F11 in the province field
+      {"sp9abc\r\r\rk", Ext(0x11), true, "SP"},     // Alt-W there, FIXSP on
+      {"sp9abc\r7", Ext(0x6F), false, ""},           // Alt-F8 in RST sent
+  };
+  for (const Case& c : cases) {
+    Start();
+    logger_->flags.FixSp = c.fixSp;
+    console_->Type(c.typed);
+    console_->Press(c.wipe);
+    Run();
+    const std::string shown = std::string(c.call) + std::string(14 - std::strlen(c.call), ' ');
+    EXPECT_EQ(logger_->Current().Call.Str(), std::string(c.call)) << c.typed;
+    EXPECT_EQ(QsoText(14, 1, 14), shown) << c.typed;
+    EXPECT_EQ(logger_->Current().Province.View(), "") << c.typed;
+    EXPECT_EQ(QsoText(42, 1, 2), "  ") << c.typed;
+    EXPECT_EQ(QsoText(33, 1, 7), "59  59 ") << c.typed;
+  }
+}
+
 TEST_F(LoggerTest, PageUpMovesWithoutRedrawingWhileTheRowsAllow) {
   Start();
   for (int i = 1; i <= 4; ++i) LogQso("SP" + std::to_string(i) + "AB", "K");
