@@ -26,6 +26,7 @@ void WriteField(Logger& logger, int col, std::string_view text, int blanks = 1) 
 void LoopTop(Logger& logger) {
   QsoRecord& r = logger.Current();
   if (logger.OnNewRecord()) {
+    auto guard = logger.TickGuard();  // the keyer's %2 sends RstSent as it is now
     r.Band = kBandTexts[static_cast<std::size_t>(logger.table.CurrentBand)];
     r.Mode = kModeTexts[static_cast<std::size_t>(logger.table.CurrentMode)];
     r.RstSent = kDefaultReports[static_cast<std::size_t>(logger.table.CurrentMode)];

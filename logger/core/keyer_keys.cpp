@@ -1,5 +1,7 @@
 #include "logger/core/keyer_keys.h"
 
+#include "lib/util/text.h"
+#include "logger/core/bands.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/navigation.h"
@@ -13,6 +15,9 @@
 namespace zelmor {
 namespace {
 
+// A setup file that could not be read whole says so where Ctrl-D confirms.
+constexpr int kSetupNoticeRow = 19;
+
 bool IsMessageKey(KeyCode key) {
   const std::uint8_t scan = IsExtended(key) ? ScanOf(key) : 0;
   return (scan >= 0x3B && scan <= 0x45) || key == keys::F(12);
@@ -23,15 +28,21 @@ bool IsMessageEditKey(KeyCode key) {
   return (scan >= 0x54 && scan <= 0x5D) || key == keys::ShiftF(12);
 }
 
-// Setup notices go to the line under the check panel's heading, where the
-// operator looks while typing; the next drawing of the panel clears them.
-void ShowNotice(Logger& logger, std::string_view text) {
+// The notice box that confirms a file written: white on magenta from column
+// 14 of `row`, one cell wider than the blank and the upper-cased text, left
+// standing until something draws over it. The entry screen's window, colours
+// and cursor come back as they were.
+void ShowNotice(Logger& logger, int row, std::string_view text) {
   if (text.empty()) return;
+  constexpr int kNoticeCol = 14;
+  text = text.substr(0, static_cast<std::size_t>(kScreenCols - kNoticeCol - 1));
   Screen& s = logger.screen();
   const WindowState entry = s.SaveState();
-  s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  s.WriteAttr(kCheckPanel.x1, kCheckPanel.y2, std::string(kCheckPanel.Width(), ' '), 0x1F);
-  s.WriteAttr(kCheckPanel.x1 + 1, kCheckPanel.y2, text, 0x1E);
+  s.SetWindow(kNoticeCol, row, kNoticeCol + 1 + static_cast<int>(text.size()), row);
+  s.SetTextBackground(5);
+  s.SetTextColor(15);
+  s.ClrScr();
+  s.Write(" " + UpcaseText(text));
   s.RestoreState(entry);
 }
 
@@ -86,8 +97,16 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
       const int col = s.WhereX(), row = s.WhereY();
       CwForMessage(logger);
       QsoRecord& r = logger.Current();
+      // The new entry is checked in the band and mode it will be logged in:
+      // its own Band and Mode texts follow the current ones only at the loop
+      // top, and the switch to CW above has just changed the mode.
+      const bool isNew = logger.OnNewRecord();
+      const std::string_view band =
+          isNew ? kBandTexts[static_cast<std::size_t>(logger.table.CurrentBand)] : r.Band.View();
+      const std::string_view mode =
+          isNew ? kModeTexts[static_cast<std::size_t>(logger.table.CurrentMode)] : r.Mode.View();
       logger.flags.CurrentIsDupe =
-          CheckDuplicate(logger, r.Call.View(), r.Band.View(), r.Mode.View(), [&logger] { AbortForDupe(logger); });
+          CheckDuplicate(logger, r.Call.View(), band, mode, [&logger] { AbortForDupe(logger); });
       SendMessageKey(logger, key);
       s.GotoXY(col, row);
       exit = kExitMessageStarted;
@@ -121,14 +140,14 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
   }
   switch (key) {
     case 4:  // Ctrl-D
-      SaveStartSetup(logger, [&logger](int, std::string_view text) { ShowNotice(logger, text); });
+      SaveStartSetup(logger, [&logger](int row, std::string_view text) { ShowNotice(logger, row, text); });
       return true;
     case 19:  // Ctrl-S
       SaveOperatorSetup(logger);
       SelectQsoWindow(logger);
       return true;
     case 12:  // Ctrl-L
-      ShowNotice(logger, LoadOperatorSetup(logger, [](std::string_view, std::string_view) {}));
+      ShowNotice(logger, kSetupNoticeRow, LoadOperatorSetup(logger, [](std::string_view, std::string_view) {}));
       SelectQsoWindow(logger);
       return true;
     default:

@@ -146,7 +146,13 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
     flags.CqLoopEnabled = *v.CqLoopEnabled;
     if (*v.CqLoopEnabled) flags.CqLoopPaused = true;
   }
-  if (v.CqLoopDelay) keyer.CqLoopDelay = *v.CqLoopDelay;
+  if (v.CqLoopDelay && *v.CqLoopDelay < 0) {
+    // The user tick starts the F1 message whenever the loop timer has passed
+    // the delay; a negative delay would call CQ by itself, loop on or off.
+    if (notice.empty()) notice = std::string(name) + ": delay " + std::to_string(*v.CqLoopDelay) + " refused";
+  } else if (v.CqLoopDelay) {
+    keyer.CqLoopDelay = *v.CqLoopDelay;
+  }
   if (v.DbaseOn) logger.contest.DbaseOn = *v.DbaseOn;
   SetTimingHeld(keyer, keyer.CwSpeed);
   return notice;

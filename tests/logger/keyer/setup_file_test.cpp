@@ -168,6 +168,16 @@ TEST_F(SetupFileTest, FaultyFilesKeepWhatWasReadRefuseWhatCannotWorkAndSaySo) {
   }
 }
 
+TEST_F(SetupFileTest, ANegativeCqDelayIsRefusedAndNothingIsSentByItself) {
+  StartValues();
+  Put("BAD.SET", Lines({"22", "0", "TRUE", "TRUE", "500", "1", "600", "FALSE", "-5", "FALSE"}));
+  EXPECT_EQ(ReadSetupFile(logger_, "BAD.SET"), "BAD.SET: delay -5 refused");
+  EXPECT_EQ(keyer().CqLoopDelay, 0);
+  for (int tick = 0; tick < 110; ++tick) TimerTick(logger_);  // ten user ticks
+  auto lock = LockKeyer(logger_);
+  EXPECT_TRUE(keyer().SendBuffer.Empty());
+}
+
 TEST_F(SetupFileTest, AnAccelerationThatNoLongerFitsTheNewSpeedIsDropped) {
   logger_.contest.QrqStep = 60;
   Put("FAST.SET", Lines({"250", "", "TRUE"}));

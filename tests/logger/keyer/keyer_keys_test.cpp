@@ -1,0 +1,110 @@
+// The keyer's keys as the entry-line editors hand them over.
+#include "logger/core/keyer_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "logger/core/bands.h"
+#include "logger/core/logger.h"
+#include "tests/logger/keyer/keyer_fixture.h"
+#include "tests/support/work_dir.h"
+
+namespace zelmor::testing {
+namespace {
+
+class KeyerKeysTest : public KeyerTest {
+ protected:
+  KeyerKeysTest() {
+    screen().SetWindow(kQsoWindow);
+    screen().SetTextAttr(0x2F);
+  }
+  std::string Message(int n) const { return logger_.contest.CwMessages[static_cast<std::size_t>(n - 1)]; }
+
+  // One QSO logged, and the new entry as the loop top leaves it for `mode`.
+  void AfterOneQso(std::string_view call, std::string_view loggedMode, int mode) {
+    QsoTable& t = logger_.table;
+    QsoRecord& logged = t.Slot(1);
+    logged.Call = call;
+    logged.Band = kBandTexts[static_cast<std::size_t>(t.CurrentBand)];
+    logged.Mode = loggedMode;
+    logged.Points = 3;
+    t.CurrentRecord = t.NextRecord = 2;
+    t.CurrentMode = mode;
+    QsoRecord& entry = t.Slot(2);
+    entry.Call = call;
+    entry.Band = kBandTexts[static_cast<std::size_t>(t.CurrentBand)];
+    entry.Mode = kModeTexts[static_cast<std::size_t>(mode)];
+    entry.RstSent = kDefaultReports[static_cast<std::size_t>(mode)];
+    entry.RstRcvd = entry.RstSent.View();
+    logger_.EntryRow = 2;
+  }
+
+  int Press(EditorKind kind, KeyCode key) {
+    int exit = kExitNone;
+    EXPECT_TRUE(DispatchKeyerKey(logger_, kind, key, exit));
+    return exit;
+  }
+};
+
+// Insert on a new SSB entry goes over to CW first, so the call is a
+// duplicate only of a QSO made in CW on the band.
+TEST_F(KeyerKeysTest, InsertChecksTheNewEntryInTheModeItIsSentIn) {
+  const struct {
+    int entryMode;
+    std::string_view loggedMode;
+    bool dupe;
+  } cases[] = {{kModeSsb, "SSB", false}, {kModeSsb, "CW ", true}, {kModeCw, "SSB", false}, {kModeCw, "CW ", true}};
+  for (const auto& c : cases) {
+    StopKeying(logger_);
+    AfterOneQso("SP9ABC", c.loggedMode, c.entryMode);
+    EXPECT_EQ(Press(EditorKind::kCall, keys::kInsert), kExitMessageStarted);
+    EXPECT_EQ(logger_.table.CurrentMode, kModeCw);
+    EXPECT_EQ(logger_.Current().RstSent, "599");
+    EXPECT_EQ(logger_.flags.CurrentIsDupe, c.dupe) << c.entryMode << " " << c.loggedMode;
+    EXPECT_EQ(Buffer(), Message(c.dupe ? 9 : 10)) << c.entryMode << " " << c.loggedMode;
+  }
+}
+
+class SetupKeysTest : public KeyerKeysTest {
+ protected:
+  void SetUp() override { dir_.emplace(); }
+  void TearDown() override { dir_.reset(); }
+  std::optional<ScopedWorkDir> dir_;
+};
+
+// Ctrl-D confirms in the notice box: white on magenta from column 14 of row
+// 19, a blank before the upper-cased text and one cell of the box after it.
+// Ctrl-L reports a setup it could not read whole in the same box.
+TEST_F(SetupKeysTest, TheSetupKeysReportInTheNoticeBoxAndTheEntryScreenComesBack) {
+  const struct {
+    KeyCode key;
+    std::string_view file, bytes, shown;
+  } cases[] = {
+      {4, "", "", "  START SETUP SAVED -> DEFAULT.SET  "},
+      {12, "BAD.SET", "22\r\n0\r\nTRUE\r\n", " BAD.SET: ONLY 3 OF 10 LINES "},
+  };
+  constexpr int kRow = 19, kFirst = 14;
+  for (const auto& c : cases) {
+    if (!c.file.empty()) PutFile(std::string(c.file), std::string(c.bytes));
+    if (c.key == 12) console_.Press(keys::kEnter);  // picks the first listed setup
+    screen().SetWindow(1, 1, kScreenCols, kScreenRows);
+    screen().WriteAttr(1, kRow, std::string(kScreenCols, '.'), 0x1F);
+    screen().SetWindow(kQsoWindow);
+    screen().SetTextAttr(0x2F);
+
+    EXPECT_EQ(Press(EditorKind::kCall, c.key), kExitNone);
+
+    const int width = static_cast<int>(c.shown.size());
+    EXPECT_EQ(screen().TextAt(kFirst, kRow, width), c.shown);
+    for (int col = kFirst; col < kFirst + width; ++col) EXPECT_EQ(screen().AttrAt(col, kRow), 0x5F) << col;
+    EXPECT_EQ(screen().TextAt(kFirst - 1, kRow, 1), ".");
+    EXPECT_EQ(screen().AttrAt(kFirst + width, kRow), 0x1F);
+    EXPECT_EQ(screen().Window().x1, kQsoWindow.x1);
+    EXPECT_EQ(screen().Window().y1, kQsoWindow.y1);
+    EXPECT_EQ(screen().TextAttr(), 0x2F);
+    EXPECT_TRUE(logger_.popups.open.empty());
+  }
+  EXPECT_TRUE(FileExists("DEFAULT.SET"));
+}
+
+}  // namespace
+}  // namespace zelmor::testing
