@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "logger/core/contest_file.h"
+#include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
 namespace zelmor::testing {
@@ -44,12 +45,8 @@ class KeyerE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir("keyer-e2e");
-    ContestData data;
-    data.OwnCall = "DL1ABC";
-    data.ModeCategory = "CW";
-    data.StationClass = "SOSB";
+    ContestData data = TestStation("CW");
     data.KeyingPort = 0x3F8 + 4;  // COM1's modem-control register
-    data.CwMessages = DefaultCwMessages(data.OwnCall);
     WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
     trace_ = dir_ + "/trace.txt";
   }

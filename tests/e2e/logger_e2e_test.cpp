@@ -10,6 +10,7 @@
 
 #include "logger/core/contest_file.h"
 #include "logger/core/qso_record.h"
+#include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
 namespace zelmor::testing {
@@ -21,12 +22,8 @@ class LoggerE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir("logger-e2e");
-    ContestData data;
-    data.OwnCall = "DL1ABC";
-    data.ModeCategory = "MIX";
-    data.StationClass = "SOSB";
+    ContestData data = TestStation();
     data.DbaseOn = true;
-    data.CwMessages = DefaultCwMessages(data.OwnCall);
     WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -14,6 +14,7 @@
 #include "logger/core/entry_loop.h"
 #include "logger/core/logger.h"
 #include "logger/core/startup.h"
+#include "tests/support/test_contest.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor::testing {
@@ -22,12 +23,7 @@ class LoggerTest : public InWorkDir {
  protected:
   void SetUp() override {
     InWorkDir::SetUp();
-    ContestData data;
-    data.OwnCall = "DL1ABC";
-    data.ModeCategory = "MIX";
-    data.StationClass = "SOSB";
-    data.CwMessages = DefaultCwMessages(data.OwnCall);
-    WriteContestFile("TEST.PAR", data);
+    WriteContestFile("TEST.PAR", TestStation());
   }
   // Starts the logger on TEST (after any files the test prepared).
   void Start() {
