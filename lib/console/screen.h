@@ -97,6 +97,11 @@ class Screen {
   // scrolls the window at its bottom.
   void Write(std::string_view text);
   void WriteLn(std::string_view text = {});
+  // GotoXY, then Write: console output starting at a window position.
+  void WriteFrom(int x, int y, std::string_view text) {
+    GotoXY(x, y);
+    Write(text);
+  }
   void ClrScr();
   void ClrEol();
   void InsLine();

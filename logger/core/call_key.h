@@ -2,11 +2,12 @@
 // The duplicate key of a logged call, built in a fixed buffer. The check
 // panel compares the typed call against every record of the log while the
 // operator waits, so the per-record key must not allocate; the rule is the
-// one DupeKey applies (see contest_rules.h), kept equal by the tests.
+// one DupeKey applies (see contest_rules.h).
 #include <array>
 #include <cstddef>
 #include <string_view>
 
+#include "logger/core/contest_rules.h"
 #include "logger/core/pstring.h"
 
 namespace zelmor {
@@ -24,17 +25,7 @@ inline CallKey DupeKeyOf(const PString<14>& call) {
   const std::string_view text = call.View();
   key.size = text.size();
   for (std::size_t i = 0; i < text.size(); ++i) key.chars[i] = text[i];
-  // From the last position to the first: a deletion only moves characters
-  // at higher positions, which are already settled.
-  for (std::size_t pos = key.size; pos >= 1; --pos) {
-    if (pos > key.size || key.chars[pos - 1] != '/') continue;
-    if (pos >= 5) {
-      key.size = pos - 1;  // a portable suffix: the slash and all after it
-    } else if (pos >= 2) {
-      for (std::size_t i = pos; i < key.size; ++i) key.chars[i - 1] = key.chars[i];
-      --key.size;  // a prefix slash ("SP/LA1ABC"): only the slash goes
-    }
-  }
+  key.size = StripPortableParts(key.chars.data(), key.size);
   return key;
 }
 

@@ -25,11 +25,6 @@ constexpr int kDigitToneHz = 300, kDigitToneMs = 500;
 constexpr std::string_view kHeading = "              CW                               SSB";
 constexpr std::string_view kBandLabels[] = {"160", " 80", " 40", " 20", " 15", " 10"};
 
-void WriteAtPos(Screen& screen, int x, int y, std::string_view text) {
-  screen.GotoXY(x, y);
-  screen.Write(text);
-}
-
 // The stored Nr is normally 4 wide already; a short one is padded.
 std::string NrText(const QsoRecord& r) {
   std::string nr = r.Nr.Str();
@@ -57,15 +52,15 @@ void BackToQsoWindow(Screen& screen) {
 }
 
 void DrawHeading(Screen& screen) {
-  WriteAtPos(screen, 1, 1, kHeading);
+  screen.WriteFrom(1, 1, kHeading);
   for (int band = 1; band <= kBandCount; ++band)
-    WriteAtPos(screen, 1, band + 1, kBandLabels[band - 1]);
+    screen.WriteFrom(1, band + 1, kBandLabels[band - 1]);
 }
 
 // The worked-before line of one record in its band and mode cell.
 void ShowWorkedBefore(Screen& screen, const QsoRecord& r, int band, int mode) {
   const int column = (mode == kModeCw ? kCwCellColumn : kSsbCellColumn) + 3;
-  WriteAtPos(screen, column, band + 1,
+  screen.WriteFrom(column, band + 1,
              NrText(r) + " " + r.Time.Str() + " " + r.Call.Str() + " " + r.RstRcvd.Str() + " " + r.Province.Str());
 }
 
@@ -82,7 +77,7 @@ bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band
   // white: the calls listed after it stand out on black, not panel blue.
   if (table.CurrentRecord >= 1 && !HasPolishPrefix(call)) {
     screen.SetTextAttr(kWarningAttr);
-    WriteAtPos(screen, 25, 1, "unvalid QSO...");
+    screen.WriteFrom(25, 1, "unvalid QSO...");
     screen.SetTextColor(kWhite);
   }
 
@@ -110,7 +105,7 @@ bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band
   BackToQsoWindow(screen);
   if (duplicate) {
     screen.SetTextColor(kLightRed);
-    WriteAtPos(screen, column::kCall, logger.EntryRow, logger.Current().Call.View());
+    screen.WriteFrom(column::kCall, logger.EntryRow, logger.Current().Call.View());
     screen.SetTextColor(kWhite);
   }
   return duplicate;
@@ -199,7 +194,7 @@ void RecountTotals(Logger& logger, int e) {
   }
 
   ClosePopup(logger.screen(), logger.popups);
-  WriteAtPos(logger.screen(), column::kMultMark, logger.EntryRow, mark);
+  logger.screen().WriteFrom(column::kMultMark, logger.EntryRow, mark);
 }
 
 }  // namespace zelmor

@@ -70,6 +70,10 @@ struct LineFault {
 
 }  // namespace
 
+bool ValidContestName(std::string_view name) {
+  return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;
+}
+
 std::array<std::string, kCwMessageCount> DefaultCwMessages(std::string_view ownCall) {
   const std::string call(ownCall);
   const std::array<std::string, kCwMessageCount> texts = {

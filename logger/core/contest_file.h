@@ -53,6 +53,10 @@ struct ContestFileStatus {
   bool Ok() const { return err == 0 && line == 0; }
 };
 
+// A name that becomes a file name of the contest (or of a setup): not empty,
+// none of: blank ( ) * + , . / : ; < = > ? [ \ ]
+bool ValidContestName(std::string_view name);
+
 // The messages a new contest starts with, built around the own call.
 std::array<std::string, kCwMessageCount> DefaultCwMessages(std::string_view ownCall);
 

@@ -15,18 +15,24 @@ bool HasPolishPrefix(std::string_view call) {
   return std::find(PolishPrefixes.begin(), PolishPrefixes.end(), head) != PolishPrefixes.end();
 }
 
-std::string DupeKey(std::string_view call) {
-  std::string key(call);
+std::size_t StripPortableParts(char* chars, std::size_t size) {
   // Positions are scanned from the last to the first; a deletion shortens
   // the text, so later (higher) positions are already settled.
-  for (std::size_t pos = key.size(); pos >= 1; --pos) {
-    if (pos > key.size() || key[pos - 1] != '/') continue;
-    if (pos >= 5 && pos <= 14)
-      key.erase(pos - 1);  // "/P", "/MM" and the like: the slash and the rest
-    else if (pos >= 2 && pos <= 4)
-      key.erase(pos - 1, 1);  // "SP/LA1ABC": only the slash
+  for (std::size_t pos = size; pos >= 1; --pos) {
+    if (pos > size || chars[pos - 1] != '/') continue;
+    if (pos >= 5 && pos <= 14) {
+      size = pos - 1;  // "/P", "/MM" and the like: the slash and the rest
+    } else if (pos >= 2 && pos <= 4) {
+      std::copy(chars + pos, chars + size, chars + pos - 1);  // "SP/LA1ABC": only the slash
+      --size;
+    }
   }
-  if (key.size() > 14) key.resize(14);
+  return std::min<std::size_t>(size, 14);
+}
+
+std::string DupeKey(std::string_view call) {
+  std::string key(call);
+  key.resize(StripPortableParts(key.data(), key.size()));
   return key;
 }
 

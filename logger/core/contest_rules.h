@@ -29,6 +29,8 @@ bool IsProvince(std::string_view text);
 bool HasPolishPrefix(std::string_view call);
 // The call without its portable parts, for duplicate comparison.
 std::string DupeKey(std::string_view call);
+// The same rule in place on a character buffer: returns the key's length.
+std::size_t StripPortableParts(char* chars, std::size_t size);
 
 // Per band, up to 16 provinces worked, filled from the first slot without gaps.
 struct WorkedProvinces {

@@ -16,13 +16,6 @@ namespace {
 
 enum class Step { kTop, kCall, kRstSent, kRstRcvd, kProvince, kDone };
 
-void WriteField(Logger& logger, int col, std::string_view text, int blanks = 1) {
-  Screen& s = logger.screen();
-  s.GotoXY(col, logger.EntryRow);
-  s.Write(text);
-  s.Write(std::string(static_cast<std::size_t>(blanks), ' '));
-}
-
 void LoopTop(Logger& logger) {
   QsoRecord& r = logger.Current();
   if (logger.OnNewRecord()) {
@@ -49,10 +42,10 @@ void ProcessCall(Logger& logger) {
   });
   if (!logger.flags.CurrentIsDupe && logger.contest.DbaseOn) {
     LookUpCall(logger.db, call, logger.OnNewRecord(), r.Province);
-    if (logger.db.FoundInDb) WriteField(logger, column::kProvince, r.Province.View());
+    if (logger.db.FoundInDb) WriteEntryField(logger, column::kProvince, r.Province.View());
   }
   r.Points = logger.flags.CurrentIsDupe ? 0 : 3;
-  WriteField(logger, column::kPoints, std::to_string(r.Points));
+  WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
 }
 
 // The quit dialog; true when the program is to end.
@@ -130,14 +123,14 @@ void CommitQso(Logger& logger) {
     r.Date = DateText(logger.console.clock());
     r.Band = kBandTexts[static_cast<std::size_t>(t.CurrentBand)];
     t.PointsPerBand[static_cast<std::size_t>(t.CurrentBand)] += r.Points;
-    WriteField(logger, column::kTime, r.Time.View());
+    WriteEntryField(logger, column::kTime, r.Time.View());
   }
-  WriteField(logger, column::kMode, r.Mode.View());
+  WriteEntryField(logger, column::kMode, r.Mode.View());
   s.GotoXY(column::kMultMark, logger.EntryRow);
   if (logger.contest.DbaseOn) {
     // A duplicate skipped the look-up, so what the database knows of this
-    // call is asked again here: a pair it already holds is never added twice.
-    FindCall(logger.db, r.Call.View());
+    // call is asked here: a pair it already holds is never added twice.
+    if (logger.flags.CurrentIsDupe) FindCall(logger.db, r.Call.View());
     LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
   }
   if (isNew) {
@@ -149,7 +142,7 @@ void CommitQso(Logger& logger) {
   } else {
     RecountTotals(logger, t.CurrentRecord);
   }
-  WriteField(logger, column::kPoints, std::to_string(r.Points));
+  WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
   s.Write("\r\n");  // at the bottom row this scrolls the QSO window
   // The QSO is on disk before the entry line moves on.
   if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName)) RunTimeError(logger.LogFileName, "write", err);
@@ -180,25 +173,25 @@ void RunEntryLoop(Logger& logger) {
         break;
       case Step::kCall: {
         const int exit = EditCall(logger);
-        WriteField(logger, column::kCall, logger.Current().Call.View(), 0);
+        WriteEntryField(logger, column::kCall, logger.Current().Call.View(), 0);
         step = AfterCall(logger, exit);
         break;
       }
       case Step::kRstSent: {
         const int exit = EditReport(logger, column::kRstSent, logger.Current().RstSent);
-        WriteField(logger, column::kRstSent, logger.Current().RstSent.View(), 0);
+        WriteEntryField(logger, column::kRstSent, logger.Current().RstSent.View(), 0);
         step = AfterRstSent(logger, exit);
         break;
       }
       case Step::kRstRcvd: {
         const int exit = EditReport(logger, column::kRstRcvd, logger.Current().RstRcvd);
-        WriteField(logger, column::kRstRcvd, logger.Current().RstRcvd.View(), 0);
+        WriteEntryField(logger, column::kRstRcvd, logger.Current().RstRcvd.View(), 0);
         step = AfterRstRcvd(logger, exit);
         break;
       }
       case Step::kProvince: {
         const int exit = EditProvince(logger);
-        WriteField(logger, column::kProvince, logger.Current().Province.View(), 0);
+        WriteEntryField(logger, column::kProvince, logger.Current().Province.View(), 0);
         step = AfterProvince(logger, exit);
         break;
       }

@@ -20,11 +20,6 @@ void Field(Screen& s, int col, int row, int width, std::string_view text) {
   s.Write(text);
 }
 
-void WriteAtColumn(Screen& s, int col, int row, std::string_view text) {
-  s.GotoXY(col, row);
-  s.Write(text);
-  s.Write(" ");
-}
 
 }  // namespace
 
@@ -71,19 +66,23 @@ void WriteSlotLine(Logger& logger, int n, int row) {
   Field(s, column::kMultMark, row, 2, r.MultMark.View());
 }
 
-void WriteEntryLine(Logger& logger) {
+void WriteEntryField(Logger& logger, int col, std::string_view text, int blanks) {
   Screen& s = logger.screen();
+  s.WriteFrom(col, logger.EntryRow, text);
+  s.Write(std::string(static_cast<std::size_t>(blanks), ' '));
+}
+
+void WriteEntryLine(Logger& logger) {
   const QsoRecord& r = logger.Current();
-  const int row = logger.EntryRow;
-  WriteAtColumn(s, column::kNr, row, r.Nr.View());
-  WriteAtColumn(s, column::kTime, row, r.Time.View());
-  WriteAtColumn(s, column::kBand, row, r.Band.View());
-  WriteAtColumn(s, column::kMode, row, r.Mode.View());
-  WriteAtColumn(s, column::kRstSent, row, r.RstSent.View());
-  WriteAtColumn(s, column::kRstRcvd, row, r.RstRcvd.View());
-  WriteAtColumn(s, column::kProvince, row, r.Province.View());
-  WriteAtColumn(s, column::kPoints, row, std::to_string(r.Points));
-  WriteAtColumn(s, column::kMultMark, row, r.MultMark.View());
+  WriteEntryField(logger, column::kNr, r.Nr.View());
+  WriteEntryField(logger, column::kTime, r.Time.View());
+  WriteEntryField(logger, column::kBand, r.Band.View());
+  WriteEntryField(logger, column::kMode, r.Mode.View());
+  WriteEntryField(logger, column::kRstSent, r.RstSent.View());
+  WriteEntryField(logger, column::kRstRcvd, r.RstRcvd.View());
+  WriteEntryField(logger, column::kProvince, r.Province.View());
+  WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
+  WriteEntryField(logger, column::kMultMark, r.MultMark.View());
 }
 
 void ShowRecentQsos(Logger& logger) {

@@ -12,6 +12,8 @@ void DrawMainScreen(Logger& logger);
 void SelectQsoWindow(Logger& logger);
 // All fields of slot n on a row of the QSO window, each blanked first.
 void WriteSlotLine(Logger& logger, int n, int row);
+// One field of the entry line at its column, followed by blanks.
+void WriteEntryField(Logger& logger, int col, std::string_view text, int blanks = 1);
 // The entry line at EntryRow, all fields but the call.
 void WriteEntryLine(Logger& logger);
 // Lists the last QSOs after loading and puts the entry line below them.

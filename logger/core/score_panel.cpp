@@ -17,30 +17,25 @@ constexpr int kPanelTextWidth = 17;
 // Operating time is counted in keyer ticks: 65535 make an hour, 1094 a minute.
 constexpr std::uint32_t kTicksPerHour = 65535, kTicksPerMinute = 1094;
 
-void WriteAtPos(Screen& screen, int x, int y, std::string_view text) {
-  screen.GotoXY(x, y);
-  screen.Write(text);
-}
-
 void DrawFrameLines(Screen& screen) {
   const std::string rule(kPanelTextWidth, static_cast<char>(205));
   const std::string dashes(kPanelTextWidth, '-');
-  for (const int row : {1, 3, 14, 17, 19, 22}) WriteAtPos(screen, 2, row, rule);
-  WriteAtPos(screen, 6, 2, "STATISTICS");
-  WriteAtPos(screen, 2, 4, "BAND QSO MULT PTs");
-  WriteAtPos(screen, 2, 5, dashes);
-  WriteAtPos(screen, 2, 12, dashes);
-  WriteAtPos(screen, 2, 13, "SUM");
-  WriteAtPos(screen, 2, 15, "SSB=      CW=");
-  WriteAtPos(screen, 2, 16, "#QSO/h");
-  WriteAtPos(screen, 2, 18, "SCORE");
+  for (const int row : {1, 3, 14, 17, 19, 22}) screen.WriteFrom(2, row, rule);
+  screen.WriteFrom(6, 2, "STATISTICS");
+  screen.WriteFrom(2, 4, "BAND QSO MULT PTs");
+  screen.WriteFrom(2, 5, dashes);
+  screen.WriteFrom(2, 12, dashes);
+  screen.WriteFrom(2, 13, "SUM");
+  screen.WriteFrom(2, 15, "SSB=      CW=");
+  screen.WriteFrom(2, 16, "#QSO/h");
+  screen.WriteFrom(2, 18, "SCORE");
 }
 
 void DrawOperatingTime(Screen& screen, std::uint32_t ticks) {
   const long hours = ticks / kTicksPerHour;
   const long minutes = (ticks % kTicksPerHour) / kTicksPerMinute;
-  WriteAtPos(screen, 3, 20, RightAligned(hours, 2) + " HOUR " + RightAligned(minutes, 2) + " MIN");
-  WriteAtPos(screen, 3, 21, "DB SIZE");
+  screen.WriteFrom(3, 20, RightAligned(hours, 2) + " HOUR " + RightAligned(minutes, 2) + " MIN");
+  screen.WriteFrom(3, 21, "DB SIZE");
 }
 
 // One band's row; returns the band's multipliers, counted afresh from its
@@ -53,10 +48,10 @@ int DrawBandRow(Logger& logger, int band) {
   const int worked =
       static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& s) { return !s.empty(); }));
   logger.worked.WorkedCount[b] = worked;
-  WriteAtPos(screen, 3, row, kBandTexts[b]);
-  WriteAtPos(screen, 7, row, RightAligned(logger.table.QsoPerBand[b], 3));
-  WriteAtPos(screen, 12, row, RightAligned(worked, 2));
-  WriteAtPos(screen, 14, row, RightAligned(logger.table.PointsPerBand[b], 5));
+  screen.WriteFrom(3, row, kBandTexts[b]);
+  screen.WriteFrom(7, row, RightAligned(logger.table.QsoPerBand[b], 3));
+  screen.WriteFrom(12, row, RightAligned(worked, 2));
+  screen.WriteFrom(14, row, RightAligned(logger.table.PointsPerBand[b], 5));
   if (band == logger.table.CurrentBand) ToggleRun(screen, 2, row, kPanelTextWidth, kCurrentBandMask);
   return worked;
 }
@@ -92,15 +87,15 @@ void DrawScorePanel(Logger& logger, int n) {
     logger.TotalPoints += logger.table.PointsPerBand[static_cast<std::size_t>(band)];
   }
 
-  WriteAtPos(screen, 13, 16, RateText(n, ticks));
-  WriteAtPos(screen, 6, 13,
+  screen.WriteFrom(13, 16, RateText(n, ticks));
+  screen.WriteFrom(6, 13,
              RightAligned(n, 4) + " " + RightAligned(logger.TotalMultipliers, 3) + " " +
                  RightAligned(logger.TotalPoints, 4));
   const long long score = static_cast<long long>(logger.TotalMultipliers) * logger.TotalPoints;
-  WriteAtPos(screen, 12, 18, RightAligned(static_cast<long>(score), 7));
-  WriteAtPos(screen, 6, 15, std::to_string(logger.table.QsoPerMode[1]));
-  WriteAtPos(screen, 15, 15, std::to_string(logger.table.QsoPerMode[2]));
-  WriteAtPos(screen, 13, 21, RightAligned(logger.db.DbCount, 5));
+  screen.WriteFrom(12, 18, RightAligned(static_cast<long>(score), 7));
+  screen.WriteFrom(6, 15, std::to_string(logger.table.QsoPerMode[1]));
+  screen.WriteFrom(15, 15, std::to_string(logger.table.QsoPerMode[2]));
+  screen.WriteFrom(13, 21, RightAligned(logger.db.DbCount, 5));
 
   screen.SetTextBackground(kGreen);
   screen.SetWindow(kQsoWindow);

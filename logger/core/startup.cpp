@@ -61,9 +61,6 @@ std::string LoadContest(Logger& logger) {
 
 }  // namespace
 
-bool ValidContestName(const std::string& name) {
-  return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string::npos;
-}
 
 std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
 

@@ -8,8 +8,6 @@
 
 namespace zelmor {
 
-// A contest name is a file name without any of: blank ( ) * + , . / : ; < = > ? [ \ ]
-bool ValidContestName(const std::string& name);
 // A command-line name: a..z upper-cased, cut to 8 characters.
 std::string ContestNameFromArgument(const std::string& argument);
 

@@ -20,9 +20,6 @@ void CreateKeyer(Logger& logger, KeyerMachine machine) {
   logger.keyer = std::make_shared<Keyer>(std::move(machine), logger.tickMutex);
 }
 
-std::unique_lock<std::mutex> LockKeyer(Logger& logger) {
-  if (!logger.keyer) return {};
-  return std::unique_lock<std::mutex>(logger.keyer->mutex);
-}
+std::unique_lock<std::mutex> LockKeyer(Logger& logger) { return std::unique_lock<std::mutex>(logger.tickMutex); }
 
 }  // namespace zelmor

@@ -81,8 +81,8 @@ void CreateKeyer(Logger& logger, KeyerMachine machine);
 
 // The keyer's lock, for the main thread's writers of state the ticks read
 // (the send queue, the keyer's fields, the entry record, CurrentMode, the
-// flags, TypeAheadText, OperatingTicks, the messages). Holds nothing when
-// the logger has no keyer.
+// flags, TypeAheadText, OperatingTicks, the messages): the logger's tick
+// mutex, the same lock as Logger::TickGuard.
 std::unique_lock<std::mutex> LockKeyer(Logger& logger);
 
 }  // namespace zelmor

@@ -27,7 +27,7 @@ struct EntryCursor {
 }  // namespace
 
 bool ValidSetupName(std::string_view name) {
-  return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;
+  return ValidContestName(name);  // a setup is named like a contest
 }
 
 std::string LoadStartSetup(Logger& logger) {

@@ -15,20 +15,6 @@ namespace zelmor::packdb::testing {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
-  previous_ = fs::current_path().string();
-  std::string templ = (fs::temp_directory_path() / "packdb-test-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = templ;
-  fs::current_path(path_);
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ec;
-  fs::current_path(previous_, ec);
-  fs::remove_all(path_, ec);
-}
-
 void Put(const std::string& name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

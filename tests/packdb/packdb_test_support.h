@@ -12,23 +12,12 @@
 #include "lib/console/clock.h"
 #include "lib/console/console.h"
 #include "lib/console/key_codes.h"
+#include "tests/support/work_dir.h"
 
 namespace zelmor::packdb::testing {
 
-// A fresh directory made current for the life of the object; the previous
-// current directory comes back and the directory is removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string previous_;
-};
+// A fresh directory made current for the life of the object.
+using ScratchDir = zelmor::testing::ScopedWorkDir;
 
 void Put(const std::string& name, std::string_view bytes);
 std::string Get(const std::string& name);  // "" when missing
