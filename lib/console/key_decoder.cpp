@@ -346,7 +346,7 @@ std::vector<KeyDecoder::Key> KeyDecoder::Settle() {
     if (pending_.empty()) break;
     // What is left is an incomplete sequence the terminal will not finish:
     // its ESC is the Esc key (or ESC O is Alt-O), the rest is decoded anew.
-    if (pending_.size() >= 2 && pending_[0] == 0x1B && pending_[1] == 'O' && pending_.size() == 2) {
+    if (pending_ == "\x1bO") {
       out.push_back({AltKey('O'), false});
       pending_.clear();
       break;
