@@ -6,7 +6,7 @@ PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run bench clean
+.PHONY: all deps build test run bench fuzz test-sanitize clean
 
 all: build
 
@@ -40,5 +40,33 @@ bench: build
 	$(BUILD_DIR)/packdb_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2
 
+# Fuzzing (clang's libFuzzer with ASan and UBSan): each target runs for
+# FUZZ_SECONDS on its seed corpus; new inputs it finds go to build-fuzz/corpus.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := log_file contest_file call_database setup_file packdb_input key_decoder
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMOR_FUZZ=ON >/dev/null
+	cmake --build $(FUZZ_DIR) -j$$(nproc)
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_DIR)/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/ \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t 2>&1 | grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|#[0-9]+ *DONE)' || true; \
+	  test -z "$$(ls $(FUZZ_DIR)/crash-* $(FUZZ_DIR)/leak-* $(FUZZ_DIR)/timeout-* 2>/dev/null)" || { echo "fuzz_$$t found a fault"; exit 1; }; \
+	done
+
+# The whole suite built with AddressSanitizer and UBSan.
+SANITIZE_DIR ?= build-sanitize
+
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMOR_SANITIZE=ON >/dev/null
+	cmake --build $(SANITIZE_DIR) -j$$(nproc)
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j$$(nproc)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
