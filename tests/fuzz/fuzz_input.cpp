@@ -23,6 +23,11 @@ void EnterScratchDir(std::string_view target) {
     std::exit(2);
   }
   entered = true;
+  static std::string scratch = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  });
 }
 
 void WriteInput(std::string_view name, const std::uint8_t* data, std::size_t size) {

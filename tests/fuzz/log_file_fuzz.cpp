@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::WriteInput("FUZZ.LOG", data, size);
   QsoTable table;
   WorkedProvinces worked;
-  AllocateQsoTable(table, 1 << 20);
+  AllocateQsoTable(table, 90 * 64);  // a small table: it grows as the log needs
   LogLoadResult loaded = LoadLog(table, worked, "FUZZ.LOG");
   if (loaded.error != 0) fuzz::Fail("a readable log failed to load");
   if (static_cast<std::size_t>(loaded.records) != size / sizeof(QsoRecord))
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (RewriteLog(table, "FUZZ.LOG") != 0) fuzz::Fail("rewrite failed");
   QsoTable again;
   WorkedProvinces againWorked;
-  AllocateQsoTable(again, 1 << 20);
+  AllocateQsoTable(again, 90 * 64);
   if (LoadLog(again, againWorked, "FUZZ.LOG").records != loaded.records) fuzz::Fail("reload lost records");
   for (int n = 1; n < table.NextRecord; ++n)
     if (std::memcmp(&table.Slot(n), &again.Slot(n), sizeof(QsoRecord)) != 0)
