@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "lib/console/files.h"
+#include "logger/core/log_records.h"
 
 namespace zelmor {
 namespace {
@@ -18,14 +19,13 @@ void CopyField(PString<N>& to, const PString<N>& from) {
 
 LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::string& logName) {
   LogLoadResult result;
-  RecordFile file(kQsoRecordSize);
-  if ((result.error = file.OpenRead(logName)) != 0) return result;
-  const std::int64_t count = file.RecordCount();
-  result.tornBytes = file.TrailingBytes();
+  LogRecords log = ReadLogRecords(logName);
+  result.error = log.error;
+  result.tornBytes = log.tornBytes;
+  if (result.error != 0) return result;
   int k = 0;
-  for (std::int64_t i = 0; i < count; ++i) {
-    QsoRecord scratch;
-    if ((result.error = file.Read(i, &scratch)) != 0) return result;
+  for (std::size_t i = 0; i < log.records.size(); ++i) {
+    const QsoRecord& scratch = log.records[i];
     k = static_cast<int>(i) + 1;
     QsoRecord& slot = table.Slot(k);
     CopyField(slot.Date, scratch.Date);

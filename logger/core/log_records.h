@@ -1,0 +1,22 @@
+#pragma once
+// Reading a .LOG file as it stands: its complete 54-byte records in file
+// order. The logger's loader and the label printer both read logs through it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logger/core/qso_record.h"
+
+namespace zelmor {
+
+struct LogRecords {
+  int error = 0;               // errno of a failed open or read
+  std::vector<QsoRecord> records;
+  std::int64_t tornBytes = 0;  // bytes of an incomplete last record (a crash mid-write)
+};
+
+// Every complete record, however many there are; a torn last record is
+// left out and only counted.
+LogRecords ReadLogRecords(const std::string& logName);
+
+}  // namespace zelmor
