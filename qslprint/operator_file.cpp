@@ -1,5 +1,6 @@
 #include "qslprint/operator_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "lib/console/files.h"
@@ -50,7 +51,12 @@ std::string AskLine(QslProgram& p, std::string_view prompt, int max) {
 
 FileNames ListFiles(std::string_view extension, int limit) {
   FileNames list;
-  for (const std::string& file : FindFiles("*." + std::string(extension))) {
+  // DOS names are case-blind, and so is their order.
+  std::vector<std::string> files = FindFiles("*." + std::string(extension));
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return UpcaseText(a) < UpcaseText(b);
+  });
+  for (const std::string& file : files) {
     const std::string name = file.substr(0, file.find('.'));
     if (name.empty() || name.size() > static_cast<std::size_t>(kMaxName) ||
         file.size() != name.size() + 1 + extension.size())
