@@ -1,5 +1,7 @@
 #include "qslprint/label_output.h"
 
+#include <cerrno>
+
 #include "lib/console/files.h"
 #include "lib/ui/cells.h"
 #include "lib/ui/error_box.h"

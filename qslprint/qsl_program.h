@@ -3,7 +3,6 @@
 // builds a fresh program on a scripted console with its own printers.
 #include <array>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>

@@ -2,6 +2,9 @@
 // the empty log and the ways the run stops.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+
 #include "lib/console/key_codes.h"
 #include "qslprint/operator_file.h"
 #include "qslprint/qso_list.h"
@@ -87,6 +90,24 @@ TEST_F(QslTest, SearchFor12StopsAtTheNearestNumberOrCallAboveAndF5GoesOn) {
   console.Press(F(5));
   More();
   EXPECT_EQ(p.current, 1);
+}
+
+TEST_F(QslTest, AMatchOnTheFirstQsoIsMarkedToo) {
+  StartWith({Qso(1, "SP1FIRST"), Qso(2, "SP2B"), Qso(3, "SP3C")});
+  console.Press(F(4));
+  console.Type("first\r");
+  RunScript();
+  EXPECT_EQ(p.current, 1);
+  EXPECT_EQ(console.screen().CharAt(2 + 26 + 8, 2), 17);
+}
+
+TEST_F(QslTest, ALabelFileThatCannotBeCreatedEndsInTheRunTimeErrorReport) {
+  std::filesystem::create_directory("TEST.QSL");
+  StartWith(Qsos(2));
+  const QslStop stop = RunQsl(p);
+  EXPECT_EQ(stop.file, "TEST.QSL");
+  EXPECT_EQ(stop.error, EISDIR);
+  EXPECT_TRUE(stop.lines.empty());
 }
 
 TEST_F(QslTest, AnEmptySearchWalksToTheFirstQso) {
