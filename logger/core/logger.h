@@ -10,6 +10,7 @@
 #include "lib/console/console.h"
 #include "lib/console/port_table.h"
 #include "lib/ui/popup.h"
+#include "logger/commands/note_record.h"
 #include "logger/core/call_database.h"
 #include "logger/core/contest_file.h"
 #include "logger/core/contest_rules.h"
@@ -58,6 +59,7 @@ struct Logger {
   CallDatabase db;
   ContestData contest;
   LoggerFlags flags;
+  Notebook notes;
 
   std::string ContestName, ParFileName, LogFileName;
   int EntryRow = 1;          // row of the entry line in the QSO window, 1..8

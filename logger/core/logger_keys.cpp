@@ -1,7 +1,11 @@
 #include "logger/core/logger_keys.h"
 
 #include "lib/util/screen_saver.h"
+#include "logger/commands/database_search.h"
 #include "logger/commands/help_pages.h"
+#include "logger/commands/log_search.h"
+#include "logger/commands/notebook.h"
+#include "logger/commands/notebook_file.h"
 #include "logger/core/clock_dialogs.h"
 #include "logger/core/keyer_keys.h"
 #include "logger/keyer/messages.h"
@@ -125,6 +129,24 @@ bool DispatchLoggerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) 
       return true;
     case Ext(0x32):  // Alt-M
       RunScreenSaver(logger);
+      return true;
+    case 14:  // Ctrl-N
+      SaveNotes(logger);
+      return true;
+    case Ext(0x31):  // Alt-N
+      OpenNotebook(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x1F):  // Alt-S
+      SearchLog(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x78):  // Alt-1
+      JumpToQso(logger);
+      exit = kExitRedrawn;
+      return true;
+    case Ext(0x20):  // Alt-D
+      SearchDatabase(logger);
       return true;
     default:
       return false;

@@ -7,6 +7,7 @@
 #include "lib/util/text.h"
 #include "logger/commands/contest_picker.h"
 #include "logger/commands/help_pages.h"
+#include "logger/commands/notebook_file.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/clock_dialogs.h"
 #include "logger/core/log_file.h"
@@ -89,6 +90,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
 
   DrawMainScreen(logger);
   const std::string notice = LoadContest(logger);
+  LoadContestNotes(logger);
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   if (logger.flags.NewContest) {
