@@ -9,6 +9,7 @@
 
 #include "lib/console/files.h"
 #include "lib/console/scripted_console.h"
+#include "logger/commands/log_search.h"
 #include "logger/commands/partial_check.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/field_editors.h"
@@ -117,6 +118,33 @@ void BM_CallEntered(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CallEntered)->Unit(benchmark::kMicrosecond);
+
+// The partial check alone, on the whole log: a text in many calls (the
+// scan stops at the 28th) and one in none (every call is looked at).
+void BM_PartialCheck(benchmark::State& state) {
+  Contest();
+  Running run;
+  const std::string text = state.range(0) == 0 ? "SP5" : "XYZ";
+  for (auto _ : state) PartialCheck(run.logger, text);
+}
+BENCHMARK(BM_PartialCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Alt-S from the entry line at the end of the log: the text typed, then the
+// search back to the nearest match (range 0: QSO 5,000 back) or through the
+// whole log to QSO 1 (range 1: no match), and the window drawn.
+void BM_SearchLog(benchmark::State& state) {
+  Contest();
+  Running run;
+  const std::string text = state.range(0) == 0 ? Call(5'001) : "NOWHERE";
+  for (auto _ : state) {
+    run.logger.table.CurrentRecord = run.logger.table.NextRecord;
+    run.logger.EntryRow = kQsoRows;
+    run.console.Type(text + "\r");
+    SearchLog(run.logger);
+    benchmark::DoNotOptimize(run.logger.table.CurrentRecord);
+  }
+}
+BENCHMARK(BM_SearchLog)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
