@@ -1,6 +1,7 @@
 #include "logger/core/entry_loop.h"
 
 #include "lib/console/fatal.h"
+#include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
 #include "logger/core/check_panel.h"
@@ -48,6 +49,20 @@ void ProcessCall(Logger& logger) {
   WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
 }
 
+// The CALL text as a command, if it is one: afterwards CALL is emptied, or
+// holds the fixed prefix again.
+CommandResult RunCommand(Logger& logger) {
+  const CommandResult result = ProcessCommand(logger, logger.Current().Call.Str());
+  QsoRecord& r = logger.Current();
+  WriteEntryField(logger, column::kMode, r.Mode.View());  // a command may change them
+  WriteEntryField(logger, column::kBand, r.Band.View());
+  if (result != kNoCommand) {
+    auto guard = logger.TickGuard();  // the keyer's %1 sends the call
+    r.Call = result == kCommandDonePrefix && logger.flags.FixSp ? "SP" : "";
+  }
+  return result;
+}
+
 // The quit dialog; true when the program is to end.
 bool Quit(Logger& logger) { return QuitDialog(logger); }
 
@@ -57,6 +72,8 @@ Step AfterCall(Logger& logger, int exit) {
     case kExitPrevious:
     case kExitJump:
       if (logger.Current().Call.Empty()) return Step::kProvince;
+      if (RunCommand(logger) != kNoCommand)
+        return logger.QuitConfirmed ? Step::kDone : Step::kTop;
       ProcessCall(logger);
       return exit == kExitAccept ? Step::kRstSent : exit == kExitPrevious ? Step::kRstRcvd : Step::kProvince;
     case kExitPartial:

@@ -1,6 +1,6 @@
 #include "logger/core/keyer_keys.h"
 
-#include "lib/util/text.h"
+#include "logger/commands/settings_panel.h"
 #include "logger/core/bands.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/main_screen.h"
@@ -26,24 +26,6 @@ bool IsMessageKey(KeyCode key) {
 bool IsMessageEditKey(KeyCode key) {
   const std::uint8_t scan = IsExtended(key) ? ScanOf(key) : 0;
   return (scan >= 0x54 && scan <= 0x5D) || key == keys::ShiftF(12);
-}
-
-// The notice box that confirms a file written: white on magenta from column
-// 14 of `row`, one cell wider than the blank and the upper-cased text, left
-// standing until something draws over it. The entry screen's window, colours
-// and cursor come back as they were.
-void ShowNotice(Logger& logger, int row, std::string_view text) {
-  if (text.empty()) return;
-  constexpr int kNoticeCol = 14;
-  text = text.substr(0, static_cast<std::size_t>(kScreenCols - kNoticeCol - 1));
-  Screen& s = logger.screen();
-  const WindowState entry = s.SaveState();
-  s.SetWindow(kNoticeCol, row, kNoticeCol + 1 + static_cast<int>(text.size()), row);
-  s.SetTextBackground(5);
-  s.SetTextColor(15);
-  s.ClrScr();
-  s.Write(" " + UpcaseText(text));
-  s.RestoreState(entry);
 }
 
 // Alt-C, where CapsLock cannot be read: the operator's own transmit switch.
@@ -147,7 +129,10 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
       SelectQsoWindow(logger);
       return true;
     case 12:  // Ctrl-L
-      ShowNotice(logger, kSetupNoticeRow, LoadOperatorSetup(logger, [](std::string_view, std::string_view) {}));
+      ShowNotice(logger, kSetupNoticeRow,
+                 LoadOperatorSetup(logger, [&logger](std::string_view port, std::string_view setup) {
+                   DrawSettingsPanel(logger, port, setup);
+                 }));
       SelectQsoWindow(logger);
       return true;
     default:
