@@ -11,9 +11,9 @@ namespace zelmor {
 namespace {
 
 constexpr int kBlue = 1, kGreen = 2, kLightRed = 12, kWhite = 15;
-constexpr int kBaseRow = 22;    // the first block of every bar
+constexpr int kBarRows = 22;    // the j-th block of a bar sits on row 22 - j
 constexpr int kLabelRow = 23;   // hours and bands
-constexpr int kMaxHeight = 21;  // rows 1..21 above the base
+constexpr int kMaxHeight = 21;  // rows 21 up to 1
 constexpr char kBlock = '\xDB';
 
 void OpenChart(Logger& logger, std::string_view title) {
@@ -30,8 +30,8 @@ void OpenChart(Logger& logger, std::string_view title) {
 void DrawBar(Screen& s, int x, int width, int countCol, int count, int scale) {
   if (count == 0) return;
   const int height = BarHeight(count, scale);
-  for (int j = 1; j <= height; ++j) s.WriteAttrRun(x, kBaseRow + 1 - j, kBlock, width, s.TextAttr());
-  const int countRow = std::max(kBaseRow - height, kBaseRow + 1 - kMaxHeight);
+  for (int j = 1; j <= height; ++j) s.WriteAttrRun(x, kBarRows - j, kBlock, width, s.TextAttr());
+  const int countRow = std::max(kBarRows - 1 - height, kBarRows - kMaxHeight);
   s.WriteAttr(countCol, countRow, RightAligned(count, 2), s.TextAttr());
 }
 
