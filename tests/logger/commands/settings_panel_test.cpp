@@ -80,6 +80,22 @@ TEST_F(SettingsPanelTest, TheEntryLoopRunsCommandsInsteadOfLoggingThem) {
   EXPECT_EQ(logger().table.NextRecord, 2);
 }
 
+// A command typed over the call of a logged QSO runs, and the QSO keeps
+// its call.
+TEST_F(SettingsPanelTest, ACommandTypedOverALoggedCallLeavesTheCall) {
+  {
+    Start();
+    console_->Type("SP9ABC\r\r\rK\r");
+    console_->Press(keys::kUp);
+    console_->Type("\b\b\b\b\b\bDBASE\r");
+    Run();
+    EXPECT_EQ(logger().table.CurrentRecord, 1);
+    EXPECT_EQ(logger().table.Slot(1).Call, "SP9ABC");
+    EXPECT_EQ(screen().TextAt(kQsoWindow.x1 + column::kCall - 1, kQsoWindow.y1, 6), "SP9ABC");
+    EXPECT_TRUE(logger().contest.DbaseOn);
+  }
+}
+
 TEST_F(SettingsPanelTest, AConfirmedQuitCommandEndsTheLoop) {
   Start();
   console_->Type("QUIT\ry");
