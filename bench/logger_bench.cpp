@@ -10,6 +10,7 @@
 #include "lib/console/files.h"
 #include "lib/console/scripted_console.h"
 #include "logger/commands/log_search.h"
+#include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/field_editors.h"
@@ -145,6 +146,18 @@ void BM_SearchLog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SearchLog)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// A province typed as a command: the whole log scanned and every QSO of
+// the province listed (625 of them, 90 pages), the page keys typed ahead.
+void BM_ProvinceFilter(benchmark::State& state) {
+  Contest();
+  Running run;
+  const std::string pageKeys(kQsos / 16 / 7 + 1, ' ');
+  for (auto _ : state) {
+    run.console.Type(pageKeys);
+    benchmark::DoNotOptimize(ProcessCommand(run.logger, "K"));
+  }
+}
+BENCHMARK(BM_ProvinceFilter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

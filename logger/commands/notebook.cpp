@@ -4,7 +4,7 @@
 
 #include "lib/ui/popup.h"
 #include "logger/commands/field_editor.h"
-#include "logger/commands/notice.h"
+#include "logger/commands/settings_panel.h"
 
 namespace zelmor {
 namespace {

@@ -1,6 +1,7 @@
 #include "logger/core/entry_loop.h"
 
 #include "lib/console/fatal.h"
+#include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
 #include "logger/core/check_panel.h"
@@ -48,15 +49,35 @@ void ProcessCall(Logger& logger) {
   WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
 }
 
+// The CALL text as a command, if it is one: afterwards the new entry's
+// CALL is emptied, or holds the fixed prefix again. A logged QSO's call,
+// typed over with a command, gets back the call it had.
+CommandResult RunCommand(Logger& logger, const std::string& callBefore) {
+  const CommandResult result = ProcessCommand(logger, logger.Current().Call.Str());
+  QsoRecord& r = logger.Current();
+  WriteEntryField(logger, column::kMode, r.Mode.View());  // a command may change them
+  WriteEntryField(logger, column::kBand, r.Band.View());
+  if (result != kNoCommand) {
+    auto guard = logger.TickGuard();  // the keyer's %1 sends the call
+    if (!logger.OnNewRecord())
+      r.Call = callBefore;
+    else
+      r.Call = result == kCommandDonePrefix && logger.flags.FixSp ? "SP" : "";
+  }
+  return result;
+}
+
 // The quit dialog; true when the program is to end.
 bool Quit(Logger& logger) { return QuitDialog(logger); }
 
-Step AfterCall(Logger& logger, int exit) {
+Step AfterCall(Logger& logger, int exit, const std::string& callBefore) {
   switch (exit) {
     case kExitAccept:
     case kExitPrevious:
     case kExitJump:
       if (logger.Current().Call.Empty()) return Step::kProvince;
+      if (RunCommand(logger, callBefore) != kNoCommand)
+        return logger.QuitConfirmed ? Step::kDone : Step::kTop;
       ProcessCall(logger);
       return exit == kExitAccept ? Step::kRstSent : exit == kExitPrevious ? Step::kRstRcvd : Step::kProvince;
     case kExitPartial:
@@ -172,9 +193,10 @@ void RunEntryLoop(Logger& logger) {
         step = Step::kCall;
         break;
       case Step::kCall: {
+        const std::string callBefore = logger.Current().Call.Str();
         const int exit = EditCall(logger);
         WriteEntryField(logger, column::kCall, logger.Current().Call.View(), 0);
-        step = AfterCall(logger, exit);
+        step = AfterCall(logger, exit, callBefore);
         break;
       }
       case Step::kRstSent: {

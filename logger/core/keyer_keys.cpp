@@ -1,6 +1,6 @@
 #include "logger/core/keyer_keys.h"
 
-#include "logger/commands/notice.h"
+#include "logger/commands/settings_panel.h"
 #include "logger/core/bands.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/main_screen.h"
@@ -129,7 +129,10 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
       SelectQsoWindow(logger);
       return true;
     case 12:  // Ctrl-L
-      ShowNotice(logger, kSetupNoticeRow, LoadOperatorSetup(logger, [](std::string_view, std::string_view) {}));
+      ShowNotice(logger, kSetupNoticeRow,
+                 LoadOperatorSetup(logger, [&logger](std::string_view port, std::string_view setup) {
+                   DrawSettingsPanel(logger, port, setup);
+                 }));
       SelectQsoWindow(logger);
       return true;
     default:

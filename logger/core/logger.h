@@ -66,6 +66,7 @@ struct Logger {
   int CursorPos = 1;         // cursor inside the active field, 1-based
   std::string TypeAheadText;  // call characters typed while a message is sent
   std::int32_t TotalMultipliers = 0, TotalPoints = 0;
+  bool QuitConfirmed = false;  // the QUIT command was confirmed: the entry loop ends
   std::mt19937 random{std::random_device{}()};  // the screen saver's colours and columns
   // Taken by the keyer's ticks, and by the main thread around every change
   // of what they read: the entry record, CurrentRecord and CurrentMode, the

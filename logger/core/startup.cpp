@@ -5,9 +5,10 @@
 #include "lib/ui/error_box.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
+#include "logger/commands/command_line.h"
 #include "logger/commands/contest_picker.h"
-#include "logger/commands/help_pages.h"
 #include "logger/commands/notebook_file.h"
+#include "logger/commands/settings_panel.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/clock_dialogs.h"
 #include "logger/core/log_file.h"
@@ -93,11 +94,10 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   LoadContestNotes(logger);
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
-  if (logger.flags.NewContest) {
-    // A newcomer reads the keys first, as the HELP command shows them.
-    ShowHelp(logger);
-    s.SetTextBackground(2);
-  }
+  // The port the keyer will bind when it is installed, by its name.
+  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, logger.contest.KeyingPort), kStartSetupName);
+  // A newcomer reads the keys first.
+  if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
   if (!setupNotice.empty()) {
