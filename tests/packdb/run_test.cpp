@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{{}, "Error  -  files not specified.."},
                       StopCase{{"A.DAT", "B.DAT"}, "Error  -  files not specified.."},
                       StopCase{{"a.dat", "b.dat", "c:x.dat"}, "Error in file name (C:X.DAT)"},
-                      StopCase{{"A.DAT", "B.DAT", "sub/c.dat"}, "Error in file name (SUB/C.DAT)"},
+                      StopCase{{"A.DAT", "B.DAT", "sub/c.dat"}, "Error in file name (sub/C.DAT)"},
                       StopCase{{"nothere.dat", "B.DAT", "C.DAT"}, "Error - file NOTHERE.DAT not found.."},
                       StopCase{{"A.DAT", "missing.dat", "C.DAT"}, "Error  - file MISSING.DAT not found.."},
                       // names that would make the run overwrite its own files

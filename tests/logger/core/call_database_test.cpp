@@ -173,7 +173,7 @@ TEST_F(CallDatabaseTest, SavingNeverDropsLinesOfTheFile) {
   for (int i = 1; i <= 7001; ++i) lines.push_back(Entry("SP" + std::to_string(i), "K"));
   LoadLines(lines);
   ASSERT_EQ(db_.DbCount, kDbCapacity);
-  db_.DbCount = static_cast<std::uint16_t>(kDbCapacity - 1);  // room for one
+  db_.DbCount = db_.FirstLearnt = static_cast<std::uint16_t>(kDbCapacity - 1);  // room for one
   LearnCall(db_, "SP0NEW", "W");
   ASSERT_EQ(SaveCallDatabase(db_), 0);
   lines.push_back(Entry("SP0NEW", "W"));
