@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "logger/commands/log_search.h"
 #include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
+#include "logger/core/auto_save.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/field_editors.h"
 #include "logger/core/log_file.h"
@@ -158,6 +160,16 @@ void BM_ProvinceFilter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProvinceFilter)->Unit(benchmark::kMicrosecond);
+
+// What an idle moment of the key wait costs when nothing waits to be saved:
+// the check the auto-save makes before the operator's next key is read.
+void BM_IdleMomentNothingToSave(benchmark::State& state) {
+  Contest();
+  Running run;
+  const std::function<void()> idle = MakeAutoSave(run.logger);
+  for (auto _ : state) idle();
+}
+BENCHMARK(BM_IdleMomentNothingToSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
 
 #include "lib/console/clock.h"
 #include "lib/console/fatal.h"
@@ -10,6 +14,7 @@
 #include "lib/console/instance_lock.h"
 #include "lib/console/port_table.h"
 #include "lib/console/terminal_console.h"
+#include "lib/util/command_line.h"
 #include "logger/commands/quit.h"
 #include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
@@ -51,19 +56,37 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   return result;
 }
 
+constexpr std::string_view kUsage =
+    "Usage: zelmor [CONTEST]\n"
+    "The contest logger with a CW keyer. Works on the contest's files in the\n"
+    "current directory; without a name it lists the contests there and asks.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace zelmor;
   SetProgramName("zelmor");
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  switch (StandardOptionOf(words)) {
+    case StandardOption::kHelp: return PrintAndSucceed(kUsage);
+    case StandardOption::kVersion: return PrintAndSucceed(VersionLine("zelmor") + "\n");
+    case StandardOption::kNone: break;
+  }
   InstanceLock lock;
   std::optional<std::string> contest;
   if (argc > 1) {
+    const std::string word = argv[1];
+    if (const std::string problem = NameArgumentProblem(word); !problem.empty())
+      FatalMessage(word.front() == '-' ? problem : "invalid contest name: " + problem);
     // The name becomes a file name: it passes the test a typed name passes.
-    contest = ContestNameFromArgument(argv[1]);
-    if (!ValidContestName(*contest)) FatalMessage(std::string("invalid contest name: ") + argv[1]);
+    contest = ContestNameFromArgument(word);
+    if (!ValidContestName(*contest)) FatalMessage("invalid contest name: " + word);
     if (!lock.Acquire("zelmor", *contest)) FatalMessage(*contest + ": the contest is open in another zelmor");
   }
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    FatalMessage("needs a terminal: start it in a terminal window of at least 80x25");
   if (RunLogger(contest, lock) == StartResult::kAborted) {
     // The set-up screen's farewell, where it stays readable: on the
     // terminal's own screen, after the program's screen is gone.

@@ -23,12 +23,19 @@ std::string BackupInUse(const std::string& backup) { return "Error - backup " + 
 }  // namespace
 
 std::string DbFileName(std::string_view parameter) {
-  return UpcaseText(parameter.substr(0, kNameLength));
+  // A directory part is a path on this machine and stays as typed; only the
+  // file's own name is spelt the DOS way.
+  const std::size_t slash = parameter.rfind('/');
+  const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  return std::string(parameter.substr(0, base)) + UpcaseText(parameter.substr(base, kNameLength));
 }
 
 std::string BackupName(std::string_view name) {
-  const std::string base(name.substr(0, name.find('.')));
-  return (base + ".OLD").substr(0, kNameLength);
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view file = name.substr(base);
+  const std::string stem(file.substr(0, file.find('.')));
+  return std::string(name.substr(0, base)) + (stem + ".OLD").substr(0, kNameLength);
 }
 
 RunNames MakeRunNames(std::string_view first, std::string_view second, std::string_view result) {

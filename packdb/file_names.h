@@ -12,13 +12,15 @@ constexpr std::string_view kFirstWorkFile = "DB1.TMP";
 constexpr std::string_view kSecondWorkFile = "DB2.TMP";
 
 struct RunNames {
-  std::string first, second, result;           // as given, upper-cased and cut
+  std::string first, second, result;           // as given, the file name upper-cased and cut
   std::string firstBackup, secondBackup;        // where the former inputs go
 };
 
-// A command-line name as the program spells it: a..z upper-cased, cut to 12.
+// A command-line name as the program spells it: a directory part as typed,
+// the file name after it with a..z upper-cased, cut to 12.
 std::string DbFileName(std::string_view parameter);
-// The name up to its first "." (all of it without one), then ".OLD", cut to 12.
+// Beside the file, in the same directory: its name up to the first "." (all
+// of it without one), then ".OLD", cut to 12.
 std::string BackupName(std::string_view name);
 RunNames MakeRunNames(std::string_view first, std::string_view second, std::string_view result);
 

@@ -49,14 +49,14 @@ std::optional<FileFailure> DirectoryInTheWay(const RunNames& n) {
   return std::nullopt;
 }
 
-// Enter or N refuses; any other key lets the result be overwritten.
+// Enter, N or Esc refuses; any other key lets the result be overwritten.
 bool ConfirmOverwrite(Run& run) {
   const std::string& result = run.names.result;
   WriteAtWindow(run.screen, 5, kMessageRow, " File " + result + " exists! Overwrite?   Y/N");
   run.screen.GotoXY(static_cast<int>(result.size()) + 35, kMessageRow);
   KeyCode key = ReadKeyCode(run.console);
   if (key == 'n') key = 'N';
-  return key != keys::kEnter && key != 'N';
+  return key != keys::kEnter && key != 'N' && key != keys::kEsc;
 }
 
 std::optional<FileFailure> CleanInput(Run& run, std::string_view label, const std::string& input,
@@ -97,7 +97,8 @@ std::optional<FileFailure> SwapInCleanedInputs(const RunNames& n) {
 
 }  // namespace
 
-std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters) {
+std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters, bool* completed) {
+  if (completed) *completed = false;
   Run run{console, console.screen(), {}, {}, {}};
   ResetPopups(run.popups);
   DrawPackDbScreen(run.screen);
@@ -144,6 +145,7 @@ std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::st
   CursorOn(run.screen);
   run.screen.SetTextColor(kEndTextColour);
   LeaveBox(run.screen);
+  if (completed) *completed = true;
   return std::nullopt;
 }
 

@@ -17,6 +17,9 @@ namespace zelmor::packdb {
 // inputs, the result and the backups are as they were, or (when it happens
 // while the cleaned inputs are put in place) each input holds either its
 // former or its cleaned content and its backup the former one.
-std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters);
+// `completed` (when given) tells whether the run went to its end, the
+// result written and the inputs cleaned.
+std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters,
+                                     bool* completed = nullptr);
 
 }  // namespace zelmor::packdb

@@ -12,4 +12,9 @@ namespace zelmor::packdb {
 // Rows 1 to the last one with text, as UTF-8 lines without trailing blanks.
 std::string ScreenTranscript(const Screen& screen);
 
+// The box's text below its title (help, messages, summary) as plain UTF-8
+// lines without the frame or rule lines: what packdb prints when it runs
+// without a terminal.
+std::string PlainMessages(const Screen& screen);
+
 }  // namespace zelmor::packdb

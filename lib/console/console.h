@@ -55,13 +55,24 @@ class Console {
   virtual std::uint8_t ShiftState() { return 0; }
   virtual void ClearCapsLock() {}
 
+  // Work for the idle moments of the key wait: ReadKey runs it when it is
+  // about to wait and no key has come. It must be quick when it has nothing
+  // to do; an empty task is none.
+  void SetIdleTask(std::function<void()> task) { idleTask_ = std::move(task); }
+
   // Line input with echo: Backspace erases, Enter ends, at most maxLen
   // characters are kept; extended keys are ignored.
   std::string ReadLine(int maxLen = 255);
   // A decimal number typed as a line; nothing when the text is not a number.
   std::optional<long> ReadNumber(int maxLen = 11);
 
+ protected:
+  void RunIdleTask() {
+    if (idleTask_) idleTask_();
+  }
+
  private:
+  std::function<void()> idleTask_;
   Screen screen_;
   Clock& clock_;
   ToneOutput* tone_ = nullptr;

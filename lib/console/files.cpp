@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -38,13 +39,29 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-void SyncCurrentDirectory() {
-  int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// "dir/" of "dir/NAME", "" of a bare name.
+std::string DirectoryPart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string_view BasePart(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The directory entry naming a file changes only when the directory is on
+// disk too.
+void SyncDirectoryOf(std::string_view path) {
+  const std::string dirName = DirectoryPart(path);
+  int dir = ::open(dirName.empty() ? "." : dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
 }
+
+constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
 struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
@@ -57,13 +74,16 @@ std::optional<std::string> FindExisting(std::string_view name) {
   std::string exact(name);
   struct stat st {};
   if (::lstat(exact.c_str(), &st) == 0) return exact;
-  if (name.find('/') != std::string_view::npos) return std::nullopt;
-  std::unique_ptr<DIR, DirCloser> dir(::opendir("."));
+  const std::string dirName = DirectoryPart(name);
+  const std::string_view base = BasePart(name);
+  if (base.empty()) return std::nullopt;
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(dirName.empty() ? "." : dirName.c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (dirent* e = ::readdir(dir.get())) {
-    if (SameNoCase(e->d_name, name) && (!found || std::string(e->d_name) < *found)) found = e->d_name;
+    if (SameNoCase(e->d_name, base) && (!found || std::string(e->d_name) < *found)) found = e->d_name;
   }
+  if (found) *found = dirName + *found;
   return found;
 }
 
@@ -143,7 +163,7 @@ int RenameFile(std::string_view from, std::string_view to) {
   if (!source) return ENOENT;
   const std::string target = ResolveName(to);
   if (::rename(source->c_str(), target.c_str()) != 0) return errno;
-  SyncCurrentDirectory();
+  SyncDirectoryOf(target);
   return 0;
 }
 
@@ -152,7 +172,7 @@ int KeepCopyDurable(std::string_view from, std::string_view to) {
   if (::link(source.c_str(), target.c_str()) == 0) {
     // The link shares the file's data; the new name itself needs the
     // directory on disk.
-    SyncCurrentDirectory();
+    SyncDirectoryOf(target);
     return 0;
   }
   std::string bytes;
@@ -186,27 +206,35 @@ int ReadFileBytes(std::string_view name, std::string& bytes) {
   return 0;
 }
 
+std::size_t TextEnd(std::string_view bytes) {
+  // The end mark is the first Ctrl-Z after which nothing but more Ctrl-Z
+  // and blank space follows; a stray one inside the text is an ordinary
+  // character, or everything after it would be lost.
+  const std::size_t tail = bytes.find_last_not_of(std::string_view("\x1a \t\r\n\f", 6));
+  const std::size_t mark = bytes.find('\x1a', tail == std::string_view::npos ? 0 : tail + 1);
+  return mark == std::string_view::npos ? bytes.size() : mark;
+}
+
 int ReadTextLines(std::string_view name, std::vector<std::string>& lines) {
   lines.clear();
   std::string bytes;
   if (int err = ReadFileBytes(name, bytes)) return err;
-  if (auto eof = bytes.find('\x1a'); eof != std::string::npos) bytes.resize(eof);
+  bytes.resize(TextEnd(bytes));
   std::size_t start = 0;
   while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+    // CR LF, LF alone and CR alone each end a line.
+    std::size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    std::size_t stop = end;
-    if (stop > start && bytes[stop - 1] == '\r') --stop;
-    lines.emplace_back(bytes, start, stop - start);
-    start = next;
+    lines.emplace_back(bytes, start, end - start);
+    start = end + 1;
+    if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
   }
   return 0;
 }
 
 int WriteFileAtomic(std::string_view name, std::string_view bytes) {
   const std::string target = ResolveName(name);
-  std::string temp = "." + target + ".XXXXXX";
+  std::string temp = DirectoryPart(target) + "." + std::string(BasePart(target)) + std::string(kTemporarySuffix);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return errno;
   int err = WriteAll(fd, bytes);
@@ -221,7 +249,7 @@ int WriteFileAtomic(std::string_view name, std::string_view bytes) {
     ::unlink(temp.c_str());
     return err;
   }
-  SyncCurrentDirectory();
+  SyncDirectoryOf(target);
   return 0;
 }
 
@@ -242,6 +270,54 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     out += "\r\n";
   }
   return out;
+}
+
+bool IsAtomicTemporaryOf(std::string_view name, std::string_view target) {
+  const std::size_t tail = kTemporarySuffix.size();
+  if (target.empty() || name.size() != 1 + target.size() + tail || name.front() != '.') return false;
+  if (!SameNoCase(name.substr(1, target.size()), target) || name[1 + target.size()] != '.') return false;
+  const std::string_view letters = name.substr(name.size() - (tail - 1));
+  return std::all_of(letters.begin(), letters.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+int RemoveAtomicTemporaries(const std::function<bool(std::string_view target)>& isTarget) {
+  std::vector<std::string> doomed;
+  {
+    std::unique_ptr<DIR, DirCloser> dir(::opendir("."));
+    if (!dir) return 0;
+    while (dirent* e = ::readdir(dir.get())) {
+      const std::string_view name = e->d_name;
+      if (name.size() <= 1 + kTemporarySuffix.size() || name.front() != '.') continue;
+      const std::string_view target = name.substr(1, name.size() - 1 - kTemporarySuffix.size());
+      if (IsAtomicTemporaryOf(name, target) && isTarget(target) && IsRegular(std::string(name)))
+        doomed.emplace_back(name);
+    }
+  }
+  int removed = 0;
+  for (const std::string& name : doomed) removed += ::unlink(name.c_str()) == 0 ? 1 : 0;
+  return removed;
+}
+
+FileUpdateLock::~FileUpdateLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileUpdateLock::Acquire(std::string_view name) {
+  const std::string path = ResolveName(name);
+  for (;;) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return errno;
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) return errno;
+    }
+    // The holder before us may have renamed a new file over the name: the
+    // lock on the old one guards nothing then.
+    struct stat held {}, named {};
+    if (::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino)
+      return 0;
+  }
 }
 
 RecordFile::~RecordFile() { Close(); }

@@ -5,6 +5,7 @@
 // the caller decides whether that ends in the run-time error report.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,7 +14,8 @@
 namespace zelmor {
 
 // The name of an existing directory entry matching `name` case-blind
-// (an exact match wins), if any.
+// (an exact match wins), if any. A name with a directory part is looked for
+// in that directory, the directory part kept as given.
 std::optional<std::string> FindExisting(std::string_view name);
 bool FileExists(std::string_view name);  // a regular file, found case-blind
 // An existing directory, found case-blind.
@@ -42,15 +44,43 @@ int KeepCopyDurable(std::string_view from, std::string_view to);
 
 // Whole-file reads and writes.
 int ReadFileBytes(std::string_view name, std::string& bytes);
-// Lines without their ends; CR LF and LF both end a line; a Ctrl-Z ends the text.
+// Where a DOS text ends: at the first Ctrl-Z followed by nothing but
+// Ctrl-Z and blank space, else at the end of the bytes.
+std::size_t TextEnd(std::string_view bytes);
+// Lines without their ends; CR LF, LF and CR each end a line; the text ends
+// where TextEnd says.
 int ReadTextLines(std::string_view name, std::vector<std::string>& lines);
-// Writes a temporary file beside the target, flushes it to disk and renames
-// it over the target: a crash leaves the old file or the new one.
+// Writes a temporary file beside the target (".NAME.XXXXXX" in the target's
+// directory), flushes it to disk and renames it over the target: a crash
+// leaves the old file or the new one, and perhaps the temporary.
 int WriteFileAtomic(std::string_view name, std::string_view bytes);
 // Appends and flushes to disk; creates the file when missing.
 int AppendFileDurable(std::string_view name, std::string_view bytes);
 // The lines joined with CR LF ends.
 std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// True for the name of a temporary file WriteFileAtomic left for `target`
+// (a bare name): "." + target + "." + six letters or digits, case-blind.
+bool IsAtomicTemporaryOf(std::string_view name, std::string_view target);
+// Removes the temporaries of interrupted atomic writes of every target the
+// predicate accepts, in the current directory; returns how many went.
+int RemoveAtomicTemporaries(const std::function<bool(std::string_view target)>& isTarget);
+
+// An exclusive lock on a file that is replaced by renaming (WriteFileAtomic):
+// flock on the file itself, created empty when missing, taken again when the
+// name has moved on to a newer file while waiting. Released when destroyed.
+class FileUpdateLock {
+ public:
+  FileUpdateLock() = default;
+  ~FileUpdateLock();
+  FileUpdateLock(const FileUpdateLock&) = delete;
+  FileUpdateLock& operator=(const FileUpdateLock&) = delete;
+  // Waits for the lock; 0 or the errno.
+  int Acquire(std::string_view name);
+
+ private:
+  int fd_ = -1;
+};
 
 // A file of fixed-size records, opened around the work and closed by RAII.
 class RecordFile {

@@ -16,7 +16,10 @@ void ScriptedConsole::Press(KeyCode key) {
 }
 
 std::uint8_t ScriptedConsole::ReadKey() {
-  if (keys_.empty()) throw ScriptEnded();
+  if (keys_.empty()) {
+    RunIdleTask();  // the script's end is the operator's pause
+    throw ScriptEnded();
+  }
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
   return key;

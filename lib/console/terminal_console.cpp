@@ -118,6 +118,12 @@ bool TerminalConsole::KeyPressed() {
 }
 
 std::uint8_t TerminalConsole::ReadKey() {
+  if (keys_.empty()) {
+    // An idle moment: the screen is drawn and no key has come yet.
+    Present();
+    Pump(0);
+    if (keys_.empty()) RunIdleTask();
+  }
   while (keys_.empty()) {
     Present();
     Pump(decoder_.Waiting() ? kEscSettleMs : -1);

@@ -1,10 +1,12 @@
 #include "logger/commands/quit.h"
 
 #include <cctype>
+#include <string>
 
 #include "lib/console/fatal.h"
 #include "lib/ui/cells.h"
 #include "lib/ui/popup.h"
+#include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
 
@@ -14,11 +16,21 @@ void SaveAllAtQuit(Logger& logger) {
   // The transmitter first: the keyer is stopped and its lines idle before
   // any file is written, so a file error never leaves the key down.
   if (logger.keyer) RemoveKeyer(logger);
-  if (int err = WriteContestFile(logger.ParFileName, logger.contest)) RunTimeError(logger.ParFileName, "write", err);
-  if (int err = RewriteLog(logger.table, logger.LogFileName)) RunTimeError(logger.LogFileName, "write", err);
+  logger.console.SetIdleTask({});  // everything is written below
+  // Every file is tried, whatever became of the one before.
+  std::string trouble;
+  if (int err = WriteContestFile(logger.ParFileName, logger.contest))
+    trouble += "\n  " + logger.ParFileName + " could not be written (" + DiskTrouble(err) +
+               "): CW messages, settings and operating time changed since it was last saved are not in it.";
+  if (int err = RewriteLog(logger.table, logger.LogFileName))
+    trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
+               "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
   if (logger.db.DbChanged) {
-    if (int err = SaveCallDatabase(logger.db)) RunTimeError(std::string(kCallDatabaseFileName), "write", err);
+    if (int err = SaveCallDatabase(logger.db))
+      trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
+                 "): calls learnt since it was last saved are not in it.";
   }
+  if (!trouble.empty()) FatalMessage("the files could not all be saved at quit:" + trouble);
 }
 
 bool QuitDialog(Logger& logger) {

@@ -1,6 +1,7 @@
 #include "logger/core/call_database.h"
 
 #include <cerrno>
+#include <unordered_set>
 
 #include "lib/console/files.h"
 #include "lib/util/text.h"
@@ -31,6 +32,8 @@ std::string_view ProvinceOf(const DbEntry& entry) {
   return text.size() == kDbEntrySize ? text.substr(kDbCallWidth, 1) : std::string_view{};
 }
 
+std::string EntryOfLine(std::string_view line) { return UpcaseText(line.substr(0, kDbEntrySize)); }
+
 }  // namespace
 
 void AllocateCallDatabase(CallDatabase& db) {
@@ -48,8 +51,9 @@ int LoadCallDatabase(CallDatabase& db) {
     // An empty line can never match a key and would only take a slot and
     // come back as an empty line at quit, so it is dropped like a comment.
     if (line.empty() || line.front() == kCommentMark) continue;
-    db.Entries[db.DbCount++] = UpcaseText(std::string_view(line).substr(0, kDbEntrySize));
+    db.Entries[db.DbCount++] = EntryOfLine(line);
   }
+  db.FirstLearnt = db.DbCount;
   return 0;
 }
 
@@ -86,7 +90,7 @@ void LearnCall(CallDatabase& db, std::string_view call, std::string_view provinc
   entry.resize(kDbCallWidth, ' ');
   entry += province.substr(0, 1);
   db.Entries[db.DbCount++] = entry;
-  db.DbChanged = true;
+  db.DbChanged = db.DbUnsaved = true;
 }
 
 void ClearDbHits(CallDatabase& db) {
@@ -98,14 +102,25 @@ void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_vie
   ClearDbHits(db);
 }
 
-int SaveCallDatabase(const CallDatabase& db) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(db.DbCount) * (kDbEntrySize + 2));
-  for (std::size_t i = 0; i < db.DbCount; ++i) {
-    bytes += db.Entries[i].View();
-    bytes += "\r\n";
+int SaveCallDatabase(CallDatabase& db) {
+  FileUpdateLock lock;
+  if (int err = lock.Acquire(kCallDatabaseFileName)) return err;
+  std::vector<std::string> lines;
+  if (int err = ReadTextLines(kCallDatabaseFileName, lines); err && err != ENOENT) return err;
+  std::unordered_set<std::string> present;
+  for (const std::string& line : lines) present.insert(EntryOfLine(line));
+  const std::size_t fileLines = lines.size();
+  for (std::size_t i = db.FirstLearnt; i < db.DbCount; ++i) {
+    std::string entry = db.Entries[i].Str();
+    if (present.insert(entry).second) lines.push_back(std::move(entry));
   }
-  return WriteFileAtomic(kCallDatabaseFileName, bytes);
+  if (lines.size() == fileLines) {
+    db.DbUnsaved = false;  // the file holds every learnt entry already
+    return 0;
+  }
+  if (int err = WriteFileAtomic(kCallDatabaseFileName, JoinCrLf(lines))) return err;
+  db.DbUnsaved = false;
+  return 0;
 }
 
 }  // namespace zelmor

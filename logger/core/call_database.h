@@ -2,7 +2,8 @@
 // The call database: Polish calls with their province, kept in SP_CALL.DAT.
 // The logger looks each processed call up to pre-fill the province of a new
 // QSO, learns every committed call/province pair it did not know, and writes
-// the list back at quit when it has grown. packdb reads and writes the same
+// what it learnt into the file soon after, merged with what other programs
+// wrote there meanwhile. packdb reads and writes the same
 // line format: the call left-aligned in 14 characters, the province letter in
 // the 15th.
 #include <array>
@@ -34,6 +35,10 @@ struct CallDatabase {
   std::uint8_t DbHitCount = 0;
   bool FoundInDb = false;  // the last looked-up call was in the database
   bool DbChanged = false;  // entries were learnt: SP_CALL.DAT must be written at quit
+  // Entries from FirstLearnt on were learnt in this run; DbUnsaved while
+  // some of them may still be missing from the file.
+  std::uint16_t FirstLearnt = 0;
+  bool DbUnsaved = false;
 };
 
 // All slots empty, DbCount 0. Taken once at start-up, before the QSO table.
@@ -41,7 +46,8 @@ void AllocateCallDatabase(CallDatabase& db);
 
 // Reads SP_CALL.DAT (found case-blind). Comment lines (';' first) and empty
 // lines are skipped, each line is cut to 15 characters and its a..z turned
-// to upper case; at most kDbCapacity entries are taken, the rest is ignored.
+// to upper case; at most kDbCapacity entries are taken, the rest is ignored
+// (and kept in the file).
 // A missing file leaves the database empty. Returns 0 or the errno of the
 // failed read, for the run-time error report.
 int LoadCallDatabase(CallDatabase& db);
@@ -72,8 +78,12 @@ void ClearDbHits(CallDatabase& db);
 // look-up already found the call with this province, then empties the hits.
 void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_view province);
 
-// Replaces SP_CALL.DAT (its existing spelling, or the upper-case name) with
-// the DbCount entries, CR LF after each, atomically. Returns 0 or the errno.
-int SaveCallDatabase(const CallDatabase& db);
+// Merges this run's learnt entries into SP_CALL.DAT (its existing spelling,
+// or the upper-case name): under an flock on the file, it is read again and
+// every line it holds now is kept as it is, the learnt entries it lacks are
+// added after them in the order learnt, CR LF after each line, and the file
+// is replaced atomically. Another logger's entries are never lost, and the
+// file never shrinks. Clears DbUnsaved; returns 0 or the errno.
+int SaveCallDatabase(CallDatabase& db);
 
 }  // namespace zelmor

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -69,6 +70,14 @@ struct LineFault {
 };
 
 }  // namespace
+
+bool SameSettings(const ContestData& a, const ContestData& b) {
+  const auto settings = [](const ContestData& d) {
+    return std::tie(d.OwnCall, d.ModeCategory, d.OperatorName, d.HomeAddress, d.PortableAddress, d.StationClass,
+                    d.KeyingPort, d.CwMessages, d.QrqStep, d.DbaseOn);
+  };
+  return settings(a) == settings(b);
+}
 
 bool ValidContestName(std::string_view name) {
   return !name.empty() && name.find_first_of(" ()*+,./:;<=>?[\\]") == std::string_view::npos;

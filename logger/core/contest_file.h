@@ -42,6 +42,10 @@ struct ContestData {
   bool DbaseOn = false;
 };
 
+// Equal in everything the contest file holds but the operating time, which
+// ticks on by itself.
+bool SameSettings(const ContestData& a, const ContestData& b);
+
 // How reading the contest file went. A file-system failure leaves `err` set
 // (report it with RunTimeError(name, "read", err)); a malformed file names
 // its first bad line in `line` and `message` ("CONTEST.PAR: line 7: not a

@@ -7,6 +7,7 @@
 #include "logger/core/check_panel.h"
 #include "logger/core/clock_text.h"
 #include "logger/core/field_editors.h"
+#include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
@@ -166,7 +167,8 @@ void CommitQso(Logger& logger) {
   WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
   s.Write("\r\n");  // at the bottom row this scrolls the QSO window
   // The QSO is on disk before the entry line moves on.
-  if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName)) RunTimeError(logger.LogFileName, "write", err);
+  if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName))
+    FatalMessage(QsoNotWritten(t.CurrentRecord, logger.LogFileName, err));
   if (isNew) {
     ++t.QsoPerMode[static_cast<std::size_t>(t.CurrentMode)];
     DrawScorePanel(logger, t.NextRecord);

@@ -1,5 +1,8 @@
 #include "logger/core/log_file.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -70,16 +73,22 @@ int BackupLog(const std::string& logName, const std::string& backupName) {
 }
 
 int StoreQsoRecord(QsoTable& table, int n, const std::string& logName) {
+  const std::int64_t committed = table.NextRecord - 1;  // records the file must hold already
+  struct stat st {};
+  const std::string path = ResolveName(logName);
+  if (::stat(path.c_str(), &st) != 0 || st.st_size < committed * static_cast<std::int64_t>(kQsoRecordSize))
+    return RewriteLog(table, logName, std::max<int>(n, table.NextRecord - 1));
   RecordFile file(kQsoRecordSize);
   if (int err = file.OpenUpdate(logName)) return err;
   if (int err = file.WriteDurable(n - 1, &table.Slot(n))) return err;
   return file.Close();
 }
 
-int RewriteLog(QsoTable& table, const std::string& logName) {
+int RewriteLog(QsoTable& table, const std::string& logName, int last) {
+  if (last <= 0) last = table.NextRecord - 1;
   std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(table.NextRecord - 1) * kQsoRecordSize);
-  for (int n = 1; n < table.NextRecord; ++n)
+  bytes.reserve(static_cast<std::size_t>(last) * kQsoRecordSize);
+  for (int n = 1; n <= last; ++n)
     bytes.append(reinterpret_cast<const char*>(&table.Slot(n)), kQsoRecordSize);
   return WriteFileAtomic(logName, bytes);
 }

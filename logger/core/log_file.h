@@ -23,10 +23,14 @@ LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::strin
 // replacing an existing backup) before anything rewrites the log.
 int BackupLog(const std::string& logName, const std::string& backupName);
 
-// Writes slot n in place and flushes it to disk before returning.
+// Writes slot n in place and flushes it to disk before returning. A log that
+// lost records under the running program (deleted, truncated) is noticed
+// first and rewritten whole from the table, slot n included: writing in
+// place would leave a gap that loads as blank QSOs.
 int StoreQsoRecord(QsoTable& table, int n, const std::string& logName);
 
-// Replaces the log with slots 1..NextRecord-1, atomically.
-int RewriteLog(QsoTable& table, const std::string& logName);
+// Replaces the log with slots 1..NextRecord-1 (1..last when given),
+// atomically.
+int RewriteLog(QsoTable& table, const std::string& logName, int last = 0);
 
 }  // namespace zelmor

@@ -1,5 +1,6 @@
 #include "logger/core/logger_keys.h"
 
+#include "lib/util/command_line.h"
 #include "lib/util/screen_saver.h"
 #include "logger/commands/database_search.h"
 #include "logger/commands/help_pages.h"
@@ -22,7 +23,7 @@ void SetOperatingTimeRunning(Logger& logger, bool running) {
 
 void RunScreenSaver(Logger& logger) {
   SetOperatingTimeRunning(logger, false);
-  ScreenSaver(logger.console, std::string("ZELMOR(WW) ver 4.00\xE1  op.") + logger.contest.OwnCall, logger.random);
+  ScreenSaver(logger.console, "ZELMOR(WW) ver " + std::string(kVersionCp437) + "  op." + logger.contest.OwnCall, logger.random);
   SetOperatingTimeRunning(logger, true);
   SelectQsoWindow(logger);
 }

@@ -10,6 +10,7 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/menu.h"
 #include "lib/ui/popup.h"
+#include "lib/util/command_line.h"
 #include "lib/util/ports.h"
 #include "logger/commands/field_editor.h"
 
@@ -34,7 +35,7 @@ void DrawForm(Logger& logger) {
   s.Write("\xCC" + std::string(77, '\xCD') + "\xB9");
   s.SetTextColor(kTitleColour);
   s.GotoXY(12, 2);
-  s.Write("ZELMOR - C  O  N  T  E  S  T    L  O  G  ver. 4.00\xE1");
+  s.Write("ZELMOR - C  O  N  T  E  S  T    L  O  G  ver. " + std::string(kVersionCp437));
   s.SetTextColor(kLabelColour);
   constexpr std::array<std::pair<int, const char*>, 6> kLabels = {{{5, "C  A  L  L      :"},
                                                                    {7, "MODE            :"},

@@ -1,5 +1,7 @@
 #include "logger/core/startup.h"
 
+#include <cerrno>
+
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
 #include "lib/ui/error_box.h"
@@ -9,8 +11,10 @@
 #include "logger/commands/contest_picker.h"
 #include "logger/commands/notebook_file.h"
 #include "logger/commands/settings_panel.h"
+#include "logger/core/auto_save.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/clock_dialogs.h"
+#include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
@@ -54,7 +58,10 @@ std::string LoadContest(Logger& logger) {
   if (log.tornBytes > 0) {
     // Keep the file as it was before anything writes over the torn record.
     const std::string backup = logger.ContestName + ".BAD";
-    if (int err = BackupLog(logger.LogFileName, backup)) RunTimeError(backup, "write", err);
+    if (int err = BackupLog(logger.LogFileName, backup))
+      FatalMessage(logger.LogFileName + " has an incomplete last record, and a copy of it could not be kept as " +
+                   backup + " (" + DiskTrouble(err) + "). Nothing was changed; " +
+                   (err == ENOSPC || err == EDQUOT ? "free some space" : "fix that") + " and start again.");
     notice = "Incomplete last record dropped; " + logger.LogFileName + " kept as " + backup + " ";
   }
   ShowRecentQsos(logger);
@@ -70,6 +77,9 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   Screen& s = logger.screen();
   logger.console.ClearCapsLock();
   ResetPopups(logger.popups);
+  // Files that could not be written are found now, not at the first QSO.
+  for (const std::string& problem : {DirectoryProblem(), ContestFileProblem(kCallDatabaseFileName)})
+    if (!problem.empty()) FatalMessage(problem);
   AllocateCallDatabase(logger.db);
   if (FileExists(kCallDatabaseFileName)) {
     if (int err = LoadCallDatabase(logger.db)) RunTimeError(std::string(kCallDatabaseFileName), "read", err);
@@ -87,6 +97,10 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   }
   logger.ParFileName = logger.ContestName + ".PAR";
   logger.LogFileName = logger.ContestName + ".LOG";
+  for (const std::string& problem :
+       {ContestFileProblem(logger.ParFileName), ContestFileProblem(logger.LogFileName, true)})
+    if (!problem.empty()) FatalMessage(problem);
+  RemoveInterruptedWrites(logger.ContestName);
   if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
 
   DrawMainScreen(logger);
@@ -117,6 +131,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     s.RestoreState(entry);
   }
   if (logger.keyer) InstallKeyer(logger);
+  logger.console.SetIdleTask(MakeAutoSave(logger));
   return StartResult::kRun;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "logger/core/contest_file.h"
 #include "logger/core/qso_record.h"
@@ -126,7 +127,37 @@ TEST_F(LoggerE2e, RefusesWhatItCannotWorkOn) {
   std::string par = ReadFile(dir_ + "/TEST.PAR");
   par.replace(par.find("744"), 3, "COM");
   WriteFile(dir_ + "/BAD.PAR", par);
-  EXPECT_EQ(RunPlain(dir_, "bad"), (std::pair<int, std::string>{1, "zelmor: BAD.PAR: line 7: not a number\n"}));
+  TmuxSession bad(BuiltProgram("zelmor") + " bad", dir_);
+  EXPECT_EQ(bad.WaitForExit(), 1);
+  EXPECT_TRUE(bad.WaitForText("zelmor: BAD.PAR: line 7: not a number")) << bad.Dump();
+}
+
+// Help, version and names that are not names: answered at once, no file
+// touched, with or without a terminal; the logger itself needs one.
+TEST_F(LoggerE2e, TheCommandLineIsAnsweredWithoutTouchingAFile) {
+  const auto before = ReadFile(dir_ + "/TEST.PAR");
+  const auto run = [this](const std::string& args) {
+    const std::string cmd = "cd '" + dir_ + "' && " + BuiltProgram("zelmor") + " " + args + " </dev/null 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = ::pclose(p);
+    return std::pair<int, std::string>{WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  };
+  EXPECT_EQ(run("--version"), (std::pair<int, std::string>{0, "zelmor 4.00\xC3\x9F\n"}));
+  const auto help = run("--help");
+  EXPECT_EQ(help.first, 0);
+  EXPECT_EQ(help.second.rfind("Usage: zelmor [CONTEST]\n", 0), 0u) << help.second;
+  EXPECT_EQ(run("-x"), (std::pair<int, std::string>{1, "zelmor: unknown option -x (try --help)\n"}));
+  EXPECT_EQ(run("\"$(printf 'T\\tX')\""), (std::pair<int, std::string>{
+                                             1, "zelmor: invalid contest name: only printable ASCII characters may be used in a name\n"}));
+  EXPECT_EQ(run("test"), (std::pair<int, std::string>{
+                             1, "zelmor: needs a terminal: start it in a terminal window of at least 80x25\n"}));
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"TEST.PAR"});
+  EXPECT_EQ(ReadFile(dir_ + "/TEST.PAR"), before);
 }
 
 TEST_F(LoggerE2e, ASecondLoggerOnTheSameContestIsRefused) {

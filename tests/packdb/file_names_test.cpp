@@ -25,6 +25,18 @@ TEST(BackupName, ReplacesEverythingFromTheFirstDot) {
   EXPECT_EQ(BackupName("ABCDEFGHIJKL"), "ABCDEFGHIJKL");
 }
 
+TEST(DbFileName, KeepsTheDirectoryPartAsTyped) {
+  EXPECT_EQ(DbFileName("../a.dat"), "../A.DAT");
+  EXPECT_EQ(DbFileName("sub/Dir/a.dat"), "sub/Dir/A.DAT");
+  EXPECT_EQ(DbFileName("/tmp/x/averylongname.dat"), "/tmp/x/AVERYLONGNAM");
+}
+
+TEST(BackupName, StaysBesideAnInputInAnotherDirectory) {
+  EXPECT_EQ(BackupName("../A.DAT"), "../A.OLD");
+  EXPECT_EQ(BackupName("sub.d/SP_CALL.DAT"), "sub.d/SP_CALL.OLD");
+  EXPECT_EQ(BackupName("sub/NODOT"), "sub/NODOT.OLD");
+}
+
 TEST(IsValidResultName, RefusesBlanksDrivesDirectoriesAndWildcards) {
   for (const char* good : {"C.DAT", "SP_CALL.DAT", "X-1.TXT", "A!B"}) EXPECT_TRUE(IsValidResultName(good)) << good;
   for (const char* bad : {"", "C:X.DAT", "A B", "DIR/X", "A\\B", "A*", "A?", "(A)", "A+B", "A,B", "A;B", "A<B",

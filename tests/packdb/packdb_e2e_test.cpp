@@ -2,6 +2,9 @@
 // would, the screen read back, the files checked afterwards.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -101,6 +104,66 @@ TEST_F(PackDbInTerminal, AnUnreadableInputEndsWithTheErrorReportAndNoFileChanged
   for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "B.DAT"}));
+}
+
+// packdb from a script or a cron job: no terminal, plain lines out, an exit
+// status that tells, and an existing result kept unless -y says otherwise.
+class PackDbPlain : public PackDbInTerminal {
+ protected:
+  struct Outcome {
+    int status;
+    std::string out, err;
+  };
+  Outcome Run(const std::string& args) {
+    const std::string cmd = "cd '" + dir_ + "' && " + BuiltProgram("packdb") + " " + args +
+                            " </dev/null >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    Outcome o{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Path("out.txt")), ReadFile(Path("err.txt"))};
+    std::filesystem::remove(Path("out.txt"));
+    std::filesystem::remove(Path("err.txt"));
+    return o;
+  }
+};
+
+TEST_F(PackDbPlain, WorksAsAPlainCommand) {
+  const std::string first = CrLf({"SP1ABC        K", "SP1ABC        K"});
+  WriteFile(Path("A.DAT"), first);
+  WriteFile(Path("B.DAT"), CrLf({"SP9NEW        M"}));
+  WriteFile(Path("C.DAT"), "an earlier result\r\n");
+
+  Outcome refused = Run("A.DAT B.DAT C.DAT");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "packdb: C.DAT exists; give -y to overwrite it\n");
+  EXPECT_NE(refused.out.find("Program aborted !\n"), std::string::npos) << refused.out;
+  EXPECT_EQ(ReadFile(Path("C.DAT")), "an earlier result\r\n");
+  EXPECT_EQ(ReadFile(Path("A.DAT")), first);
+
+  Outcome done = Run("-y A.DAT B.DAT C.DAT");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.out,
+            "File   A.DAT = 1 writ.=> 1\n"
+            "File   B.DAT = 1 writ.=> 1\n"
+            "Records compressed = 0\n"
+            "Result   C.DAT = 2 writen.\n");
+  EXPECT_EQ(ReadFile(Path("C.DAT")), CrLf({"SP1ABC        K", "SP9NEW        M"}));
+  EXPECT_EQ(ReadFile(Path("A.OLD")), first);
+
+  Outcome missing = Run("A.DAT X.DAT D.DAT");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("Error  - file X.DAT not found..\n"), std::string::npos) << missing.out;
+}
+
+TEST_F(PackDbPlain, HelpAndVersionTouchNoFile) {
+  Outcome version = Run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "packdb 4.00\xC3\x9F\n");
+  Outcome help = Run("A.DAT --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: packdb [-y] FILE1 FILE2 RESULT\n", 0), 0u) << help.out;
+  Outcome option = Run("-q A.DAT B.DAT");
+  EXPECT_EQ(option.status, 1);
+  EXPECT_EQ(option.err, "packdb: unknown option -q (try --help)\n");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 #include "lib/console/scripted_console.h"
 #include "packdb/db_entry.h"
@@ -175,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StopCase{{}, "Error  -  files not specified.."},
                       StopCase{{"A.DAT", "B.DAT"}, "Error  -  files not specified.."},
                       StopCase{{"a.dat", "b.dat", "c:x.dat"}, "Error in file name (C:X.DAT)"},
-                      StopCase{{"A.DAT", "B.DAT", "sub/c.dat"}, "Error in file name (SUB/C.DAT)"},
+                      StopCase{{"A.DAT", "B.DAT", "sub/c.dat"}, "Error in file name (sub/C.DAT)"},
                       StopCase{{"nothere.dat", "B.DAT", "C.DAT"}, "Error - file NOTHERE.DAT not found.."},
                       StopCase{{"A.DAT", "missing.dat", "C.DAT"}, "Error  - file MISSING.DAT not found.."},
                       // names that would make the run overwrite its own files
@@ -227,7 +229,8 @@ TEST_P(RefusedOverwriteTest, EnterOrNStopsWithEveryFileAsItWas) {
   ExpectLeftBelowTheBox(console_.screen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, RefusedOverwriteTest, ::testing::Values(keys::kEnter, KeyCode{'N'}, KeyCode{'n'}));
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedOverwriteTest,
+                         ::testing::Values(keys::kEnter, KeyCode{'N'}, KeyCode{'n'}, keys::kEsc));
 
 class AcceptedOverwriteTest : public OverwriteTest {};
 
@@ -241,6 +244,33 @@ TEST_P(AcceptedOverwriteTest, AnyOtherKeyOverwritesTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, AcceptedOverwriteTest,
                          ::testing::Values(KeyCode{'Y'}, KeyCode{'y'}, KeyCode{'x'}, keys::F(1)));
+
+// Inputs in other directories: found there case-blind, cleaned there, and
+// their backups made beside them, never in the current directory.
+TEST_F(RunTest, InputsWithADirectoryPartAreWorkedOnWhereTheyAre) {
+  ASSERT_EQ(::mkdir("sub", 0755), 0);
+  ASSERT_EQ(::mkdir("here", 0755), 0);
+  Put("sub/A.DAT", CrLf({"SP1A          K", "SP1A          K"}));
+  Put("B.DAT", CrLf({"SP2B          M"}));
+  ASSERT_EQ(::chdir("here"), 0);
+  bool completed = false;
+  EXPECT_FALSE(RunPackDb(console_, {"../sub/a.dat", "../b.dat", "C.DAT"}, &completed).has_value());
+  ASSERT_EQ(::chdir(".."), 0);
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(Get("sub/A.DAT"), CrLf({"SP1A          K"}));
+  EXPECT_EQ(Get("sub/A.OLD"), CrLf({"SP1A          K", "SP1A          K"}));
+  EXPECT_EQ(Get("B.OLD"), CrLf({"SP2B          M"}));
+  EXPECT_EQ(Get("here/C.DAT"), CrLf({"SP1A          K", "SP2B          M"}));
+  const auto names = [](const char* dir) {
+    std::vector<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) found.push_back(e.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names("here"), std::vector<std::string>{"C.DAT"});  // no stray backup where the run was
+  EXPECT_EQ(names("sub"), (std::vector<std::string>{"A.DAT", "A.OLD"}));
+  EXPECT_EQ(names("."), (std::vector<std::string>{"B.DAT", "B.OLD", "here", "sub"}));
+}
 
 TEST(EscDuringMerge, LeavesAPartialResultAndBothWorkFilesAndNoInputTouched) {
   ScratchDir dir;

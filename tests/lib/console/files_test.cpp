@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/work_dir.h"
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -52,9 +54,28 @@ TEST_F(FilesTest, TextLinesEndWithCrLfOrLfAndStopAtCtrlZ) {
   std::vector<std::string> lines;
   ASSERT_EQ(ReadTextLines("t.txt", lines), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
-  Put("Z.TXT", "a\r\nb\r\n\x1aJUNK");
+  Put("Z.TXT", "a\r\nb\r\n\x1a\r\n \x1a\x1a\t\n");
   ASSERT_EQ(ReadTextLines("Z.TXT", lines), 0);
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(FilesTest, CrAloneEndsALineAndAStrayCtrlZIsText) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\rtwo\rthree\r", {"one", "two", "three"}},
+      {"one\r\rtwo\r\n\nthree", {"one", "", "two", "", "three"}},
+      {"a\r\n\x1a\r\nb\r\n", {"a", "\x1a", "b"}},
+      {"a\x1a b\r\n\x1a", {"a\x1a b"}},
+      {"\x1a\x1a", {}},
+  };
+  for (const Case& c : cases) {
+    Put("T.TXT", c.bytes);
+    std::vector<std::string> lines;
+    ASSERT_EQ(ReadTextLines("T.TXT", lines), 0);
+    EXPECT_EQ(lines, c.lines) << ::testing::PrintToString(c.bytes);
+  }
 }
 
 TEST_F(FilesTest, ReadFailuresReportTheirCause) {
@@ -75,6 +96,51 @@ TEST_F(FilesTest, AtomicWriteReplacesTheExistingSpellingAndLeavesNoTemporary) {
   EXPECT_EQ(fs::status("contest.par").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, NamesWithADirectoryPartAreFoundAndWrittenThere) {
+  fs::create_directory("sub");
+  Put("sub/A.DAT", "old");
+  EXPECT_EQ(FindExisting("sub/a.dat"), std::optional<std::string>("sub/A.DAT"));
+  ASSERT_EQ(WriteFileAtomic("sub/a.dat", "new"), 0);
+  EXPECT_EQ(Get("sub/A.DAT"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, OnlyTheTemporariesOfOurTargetsAreRemoved) {
+  for (const char* name : {".TEST.LOG.a1B2c3", ".test.par.ZZZZZZ", ".OTHER.LOG.a1B2c3", ".TEST.LOG.a1B2c", ".TEST.LOG.a1B2c3d",
+                           ".TEST.LOG.a1-2c3", ".TEST.LOG", "TEST.LOG.a1B2c3", ".TESTXLOG.a1B2c3"})
+    Put(name, "x");
+  fs::create_directory(".TEST.BAD.dir123");
+  const int removed = RemoveAtomicTemporaries([](std::string_view target) {
+    return target.size() > 5 && WildcardMatch("TEST.*", target);
+  });
+  EXPECT_EQ(removed, 2);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".OTHER.LOG.a1B2c3", ".TEST.BAD.dir123", ".TEST.LOG", ".TEST.LOG.a1-2c3",
+                                            ".TEST.LOG.a1B2c", ".TEST.LOG.a1B2c3d", ".TESTXLOG.a1B2c3",
+                                            "TEST.LOG.a1B2c3"}));
+}
+
+TEST_F(FilesTest, TheUpdateLockIsExclusiveAndFollowsAReplacedFile) {
+  Put("DB.DAT", "old");
+  FileUpdateLock first;
+  ASSERT_EQ(first.Acquire("db.dat"), 0);
+  const int probe = ::open("DB.DAT", O_RDONLY);
+  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);  // held
+  ::close(probe);
+  ASSERT_EQ(WriteFileAtomic("DB.DAT", "new"), 0);  // the name now points at a new file
+  FileUpdateLock second;
+  ASSERT_EQ(second.Acquire("DB.DAT"), 0);  // takes the new file's lock without waiting for the old one's
+  const int again = ::open("DB.DAT", O_RDONLY);
+  EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
+  ::close(again);
+  FileUpdateLock created;
+  EXPECT_EQ(created.Acquire("NEW.DAT"), 0);
+  EXPECT_TRUE(FileExists("NEW.DAT"));
 }
 
 TEST_F(FilesTest, AppendCreatesAndExtends) {

@@ -115,10 +115,69 @@ TEST_F(CallDatabaseTest, LinesAreCutUpperCasedAndCommentsAndEmptyLinesDropped) {
 }
 
 TEST_F(CallDatabaseTest, LineEndsMayBeLfAloneAndCtrlZEndsTheText) {
-  Put("SP_CALL.DAT", Entry("SP1A", "B") + "\n" + Entry("SP2B", "C") + "\r\n" + Entry("SP3C", "D") +
-                         "\x1a" + Entry("SP4D", "E") + "\r\n");
+  Put("SP_CALL.DAT", Entry("SP1A", "B") + "\n" + Entry("SP2B", "C") + "\r\n" + Entry("SP3C", "D") + "\r\n\x1a \r\n\x1a");
   ASSERT_EQ(LoadCallDatabase(db_), 0);
   EXPECT_EQ(Used(db_), (std::vector<std::string>{Entry("SP1A", "B"), Entry("SP2B", "C"), Entry("SP3C", "D")}));
+}
+
+// A file of 100 entries with CR-only line ends and a stray Ctrl-Z line in the
+// middle loaded 3 entries, and the save then wrote just those 3 back.
+TEST_F(CallDatabaseTest, CrOnlyLineEndsAndAStrayCtrlZKeepEveryEntry) {
+  std::vector<std::string> entries;
+  std::string bytes;
+  for (int i = 1; i <= 100; ++i) {
+    entries.push_back(Entry("SP" + std::to_string(i) + "AB", "K"));
+    bytes += entries.back() + (i == 3 ? "\r\x1a\r" : "\r");
+  }
+  Put("SP_CALL.DAT", bytes);
+  ASSERT_EQ(LoadCallDatabase(db_), 0);
+  std::vector<std::string> loaded = entries;
+  loaded.insert(loaded.begin() + 3, "\x1a");
+  EXPECT_EQ(Used(db_), loaded);
+  FindCall(db_, "SP0NEW");
+  LearnCommittedCall(db_, "SP0NEW", "W");
+  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  loaded.push_back(Entry("SP0NEW", "W"));
+  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf(loaded));
+}
+
+// Two loggers on two contests in one directory: each save merges, so the
+// one that saves last keeps what the other learnt.
+TEST_F(CallDatabaseTest, TwoLoggersKeepEachOthersEntries) {
+  LoadLines({Entry("SP1AAA", "B")});
+  CallDatabase other;
+  AllocateCallDatabase(other);
+  ASSERT_EQ(LoadCallDatabase(other), 0);
+  FindCall(db_, "SP2MINE");
+  LearnCommittedCall(db_, "SP2MINE", "C");
+  FindCall(other, "SP3THEIRS");
+  LearnCommittedCall(other, "SP3THEIRS", "D");
+  FindCall(other, "SP2MINE");
+  LearnCommittedCall(other, "SP2MINE", "C");  // learnt by both: written once
+  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  EXPECT_FALSE(db_.DbUnsaved);
+  ASSERT_EQ(SaveCallDatabase(other), 0);
+  FindCall(db_, "SP4LATER");
+  LearnCommittedCall(db_, "SP4LATER", "E");
+  EXPECT_TRUE(db_.DbUnsaved);
+  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({Entry("SP1AAA", "B"), Entry("SP2MINE", "C"), Entry("SP3THEIRS", "D"),
+                                      Entry("SP4LATER", "E")}));
+  EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SP_CALL.DAT"}));
+}
+
+// Lines the logger does not take (past its 7000 slots, comments) stay in the
+// file: a save never leaves fewer lines than the file had.
+TEST_F(CallDatabaseTest, SavingNeverDropsLinesOfTheFile) {
+  std::vector<std::string> lines{";header", "sp9abc        k", ""};
+  for (int i = 1; i <= 7001; ++i) lines.push_back(Entry("SP" + std::to_string(i), "K"));
+  LoadLines(lines);
+  ASSERT_EQ(db_.DbCount, kDbCapacity);
+  db_.DbCount = db_.FirstLearnt = static_cast<std::uint16_t>(kDbCapacity - 1);  // room for one
+  LearnCall(db_, "SP0NEW", "W");
+  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  lines.push_back(Entry("SP0NEW", "W"));
+  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf(lines));
 }
 
 TEST_F(CallDatabaseTest, MissingFileLeavesTheDatabaseEmpty) {
@@ -264,13 +323,13 @@ TEST_F(CallDatabaseTest, AFullDatabaseLearnsNothing) {
   EXPECT_FALSE(db_.FoundInDb);
 }
 
-TEST_F(CallDatabaseTest, SavingWritesTheEntriesWithoutCommentsCrLfEnded) {
+TEST_F(CallDatabaseTest, SavingKeepsTheFileAsItIsAndAddsTheLearntEntriesCrLfEnded) {
   Put("SP_CALL.DAT", ";header\nsp9abc        k\n" + Entry("SP1XYZ", "B") + "\n;tail\n");
   ASSERT_EQ(LoadCallDatabase(db_), 0);
   FindCall(db_, "SP2NEW");
   LearnCommittedCall(db_, "SP2NEW", "W");
   ASSERT_EQ(SaveCallDatabase(db_), 0);
-  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({"SP9ABC        K", Entry("SP1XYZ", "B"), Entry("SP2NEW", "W")}));
+  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({";header", "sp9abc        k", Entry("SP1XYZ", "B"), ";tail", Entry("SP2NEW", "W")}));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SP_CALL.DAT"}));  // no temporary file left
 }
 

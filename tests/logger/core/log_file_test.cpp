@@ -130,5 +130,31 @@ TEST_F(LogFileTest, StoringTheNextRecordCreatesAndExtendsTheLog) {
   EXPECT_EQ(Bytes("NEW.LOG").size(), 108u);  // exactly 54 per QSO
 }
 
+// A log deleted or cut under the running logger: writing the next record in
+// place left a file whose gap loaded as blank QSOs. It is rewritten whole.
+TEST_F(LogFileTest, ALogThatLostRecordsIsRewrittenWholeBeforeTheNextRecord) {
+  const std::vector<QsoRecord> three{Qso("SP1AAA", "20 ", "CW ", "B"), Qso("SP2BBB", "40 ", "CW ", "C"),
+                                     Qso("SP3CCC", "80 ", "SSB", "D")};
+  struct Case {
+    const char* what;
+    void (*damage)();
+  } cases[] = {
+      {"deleted", [] { fs::remove("TEST.LOG"); }},
+      {"truncated mid-record", [] { fs::resize_file("TEST.LOG", 100); }},
+      {"emptied", [] { fs::resize_file("TEST.LOG", 0); }},
+  };
+  for (const Case& c : cases) {
+    WriteLog(three);
+    AllocateQsoTable(table_, std::int64_t{1} << 40);
+    ASSERT_EQ(LoadLog(table_, worked_, "TEST.LOG").error, 0);
+    c.damage();
+    table_.Slot(4) = Qso("SP4DDD", "20 ", "CW ", "E");
+    ASSERT_EQ(StoreQsoRecord(table_, 4, "TEST.LOG"), 0) << c.what;
+    std::string expected;
+    for (int n = 1; n <= 4; ++n) expected.append(reinterpret_cast<const char*>(&table_.Slot(n)), kQsoRecordSize);
+    EXPECT_EQ(Bytes("TEST.LOG"), expected) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace zelmor
