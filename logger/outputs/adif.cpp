@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "lib/console/files.h"
 #include "lib/util/text.h"
@@ -12,20 +13,36 @@
 namespace zelmor {
 namespace {
 
-// "<name:n>value " with n the value's length in bytes.
-std::string Field(std::string_view name, std::string_view value, std::string_view type = {}) {
-  std::string piece = "<";
-  piece += name;
-  piece += ':';
-  piece += std::to_string(value.size());
+// Appends "<name:n>value " with n the value's length in bytes.
+void AppendField(std::string& out, std::string_view name, std::string_view value, std::string_view type = {}) {
+  char length[8];
+  const auto [end, ec] = std::to_chars(length, length + sizeof length, value.size());
+  out += '<';
+  out += name;
+  out += ':';
+  out.append(length, end);
   if (!type.empty()) {
-    piece += ':';
-    piece += type;
+    out += ':';
+    out += type;
   }
-  piece += '>';
-  piece += value;
-  piece += ' ';
+  out += '>';
+  out += value;
+  out += ' ';
+}
+
+std::string Field(std::string_view name, std::string_view value, std::string_view type = {}) {
+  std::string piece;
+  AppendField(piece, name, value, type);
   return piece;
+}
+
+// The value without blanks, at most `max` characters.
+std::string_view Unblanked(std::string_view text, char* buffer, std::size_t max) {
+  std::size_t n = 0;
+  for (char c : text) {
+    if (c != ' ' && n < max) buffer[n++] = c;
+  }
+  return {buffer, n};
 }
 
 bool AllDigits(std::string_view text) {
@@ -71,16 +88,17 @@ std::string AdifText(const Logger& logger) {
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 120 + 256);
   AddLine(out, "Export from ZELMOR ver " + std::string(VersionText) + " *** " + logger.contest.OwnCall + " *** " +
                    DateText(logger.console.clock()) + " <eoh>");
+  char buffer[16];
   for (int k = 1; k < logger.table.NextRecord; ++k) {
     const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
-    out += AdifCallPiece(r.Call.View());
+    AppendField(out, "call", Unblanked(r.Call.View(), buffer, sizeof buffer));
     out += AdifDatePiece(r.Date.View());
-    out += AdifTimePiece(r.Time.View());
+    AppendField(out, "time_on", r.Time.View());
     out += AdifBandPiece(r.Band.View());
     out += "\r\n";
-    out += AdifModePiece(r.Mode.View());
-    out += AdifReportPiece("rst_sent", r.RstSent.View());
-    out += AdifReportPiece("rst_rcvd", r.RstRcvd.View());
+    AppendField(out, "mode", Unblanked(r.Mode.View(), buffer, 3));
+    AppendField(out, "rst_sent", Unblanked(r.RstSent.View(), buffer, 3));
+    AppendField(out, "rst_rcvd", Unblanked(r.RstRcvd.View(), buffer, 3));
     out += "<eor>\r\n\r\n";
   }
   return out;
