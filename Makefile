@@ -38,6 +38,7 @@ bench: build
 	$(BUILD_DIR)/bench_console
 	$(BUILD_DIR)/logger_bench
 	$(BUILD_DIR)/packdb_bench
+	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2
 
 # Fuzzing (clang's libFuzzer with ASan and UBSan): each target runs for

@@ -15,6 +15,7 @@
 #include "logger/core/contest_file.h"
 #include "logger/core/contest_rules.h"
 #include "logger/core/logger_flags.h"
+#include "logger/core/print_log_data.h"
 #include "logger/core/qso_table.h"
 
 namespace zelmor {
@@ -60,6 +61,7 @@ struct Logger {
   ContestData contest;
   LoggerFlags flags;
   Notebook notes;
+  PrintLogData printLog;  // the station texts of the last PRINTLOG
 
   std::string ContestName, ParFileName, LogFileName;
   int EntryRow = 1;          // row of the entry line in the QSO window, 1..8

@@ -1,0 +1,35 @@
+#include "logger/outputs/res_file.h"
+
+#include "lib/console/files.h"
+#include "logger/outputs/output_text.h"
+
+namespace zelmor {
+
+std::string ResFileName(const Logger& logger) { return logger.ContestName + ".RES"; }
+
+std::string ResText(const Logger& logger) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 48);
+  for (int k = 1; k < logger.table.NextRecord; ++k) {
+    const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
+    out += DateSlashed(r.Date.View());
+    out += ' ';
+    out += r.Time.View();
+    out += ' ';
+    out += RightAligned(k, 4);  // the slot, not the Nr text
+    out += ' ';
+    out += r.Band.View();
+    out += ' ';
+    out += r.Mode.View();
+    out += "  ";
+    out += PadRight14(r.Call.View());
+    out += ' ';
+    out += r.RstRcvd.View();
+    out += "\r\n";
+  }
+  return out;
+}
+
+int WriteRes(const Logger& logger) { return WriteFileAtomic(ResFileName(logger), ResText(logger)); }
+
+}  // namespace zelmor
