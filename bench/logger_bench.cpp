@@ -115,6 +115,8 @@ void BM_CallKeystrokeWithRig(benchmark::State& state) {
   dummy.model = 1;
   dummy.device = "dummy";
   run.logger.rig = RigLink::Start(MakeHamlibRadio(dummy), {});
+  for (int i = 0; i < 500 && !run.logger.rig->Report().answering; ++i) ::usleep(10'000);
+  if (!run.logger.rig->Report().answering) state.SkipWithError(("dummy radio: " + run.logger.rig->Report().problem).c_str());
   run.logger.Current().Call = "SP5";
   for (auto _ : state) {
     run.console.Type("K");

@@ -25,12 +25,14 @@ void SilenceHamlib() {
   });
 }
 
+// rigerror() puts Hamlib's recent diagnostics before the message: the
+// reason is its last line.
 std::string Reason(int status) {
   const char* text = rigerror(status);
-  std::string reason = text ? text : "error";
-  // rigerror may add a line of detail: the first line is the reason.
-  if (auto nl = reason.find_first_of("\r\n"); nl != std::string::npos) reason.resize(nl);
-  return reason;
+  std::string reason = text ? text : "";
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  if (auto nl = reason.find_last_of("\r\n"); nl != std::string::npos) reason.erase(0, nl + 1);
+  return reason.empty() ? "Hamlib error " + std::to_string(status) : reason;
 }
 
 void SetConf(RIG* rig, const char* name, const std::string& value) {
@@ -56,8 +58,9 @@ class HamlibRadio final : public Radio {
     const bool network = setting_.kind == RigSetting::Kind::kRigctld;
     rig_ = rig_init(network ? RIG_MODEL_NETRIGCTL : static_cast<rig_model_t>(setting_.model));
     if (!rig_) return "unknown Hamlib model " + std::to_string(setting_.model);
-    SetConf(rig_, "rig_pathname",
-            network ? setting_.host + ":" + std::to_string(setting_.port) : setting_.device);
+    // A model without a port (Hamlib's dummy) refuses a path.
+    if (network || rig_->caps->port_type != RIG_PORT_NONE)
+      SetConf(rig_, "rig_pathname", network ? setting_.host + ":" + std::to_string(setting_.port) : setting_.device);
     if (!network && setting_.baud > 0) SetConf(rig_, "serial_speed", std::to_string(setting_.baud));
     SetConf(rig_, "timeout", kTimeoutMs);
     SetConf(rig_, "retry", kRetries);

@@ -77,6 +77,8 @@ void RigLink::Lost(const std::string& reason) {
   radio_->Close();
   open_ = false;
   pttOn_ = false;  // unknown; set again once the radio answers
+  refused_.reset();
+  pttProblem_.clear();
   Publish({false, reason, {}});
 }
 
@@ -97,30 +99,33 @@ void RigLink::Run() {
         continue;
       }
       open_ = true;
-      pttSet_ = false;
+      refused_.reset();
+      pttProblem_.clear();
     }
-    // The PTT first: it is what the operator waits on. A radio just opened
-    // is told the state whatever it is, so no PTT is left from before.
-    if (!pttSet_ || want != pttOn_.load()) {
+    // The PTT first: it is what the operator waits on. A radio that refuses
+    // it (no CAT PTT) is still followed; the notice says so.
+    if (want != pttOn_.load() && refused_ != want) {
       if (want) pttOn_ = true;  // counted as on from the moment it is asked for
-      const std::string problem = radio_->SetPtt(want);
-      if (!problem.empty()) {
-        Lost(problem);
-        continue;
+      if (const std::string problem = radio_->SetPtt(want); problem.empty()) {
+        pttOn_ = want;
+        refused_.reset();
+        pttProblem_.clear();
+      } else {
+        if (want) pttOn_ = false;
+        refused_ = want;
+        pttProblem_ = "PTT: " + problem;
       }
-      pttOn_ = want;
-      pttSet_ = true;
     }
     RadioReading reading;
     if (const std::string problem = radio_->Read(reading); !problem.empty()) {
       Lost(problem);
       continue;
     }
-    Publish({true, "", PositionOf(reading)});
+    Publish({true, pttProblem_, PositionOf(reading)});
     if (Pause(timing_.pollMs)) break;
   }
   if (open_) {
-    if (pttOn_.load() || !pttSet_) radio_->SetPtt(false);
+    if (pttOn_.load()) radio_->SetPtt(false);
     pttOn_ = false;
     radio_->Close();
     open_ = false;

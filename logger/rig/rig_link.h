@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,7 @@ struct RigTiming {
 // What the rig thread last learnt, as the main thread reads it.
 struct RigReport {
   bool answering = false;
-  std::string problem;        // why the radio does not answer ("" while it does)
+  std::string problem;        // why the radio does not answer, or refused its PTT
   RadioPosition position;     // valid while answering
   bool operator==(const RigReport&) const = default;
 };
@@ -93,7 +94,8 @@ class RigLink {
 
   // Thread-only.
   bool open_ = false;
-  bool pttSet_ = false;  // the PTT has been set since the radio was opened
+  std::optional<bool> refused_;  // the PTT state the radio refused, not asked again
+  std::string pttProblem_;      // why, for the notice
 
   std::thread thread_;
 };

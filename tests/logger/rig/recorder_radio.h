@@ -18,6 +18,7 @@ struct RadioBench {
   std::condition_variable changed;
   RadioReading reading{14'025'000, RadioMode::kCw};
   std::string failure;        // "": answers; else every command fails with it
+  std::string pttFailure;     // "": PTT by CAT works; else SetPtt fails with it
   bool openBlocks = false;    // Open waits until cleared
   std::vector<std::string> log;  // "open", "read", "ptt 1", "ptt 0", "close"
 
@@ -62,6 +63,10 @@ class RecorderRadio final : public Radio {
   }
   std::string SetPtt(bool on) override {
     std::lock_guard lock(bench_->mutex);
+    if (!bench_->pttFailure.empty()) {
+      bench_->log.push_back("ptt refused");
+      return bench_->pttFailure;
+    }
     return Note(on ? "ptt 1" : "ptt 0");
   }
   void Close() override {

@@ -49,9 +49,7 @@ TEST(RigLink, ReportsThePositionAndWakesOnlyOnChanges) {
 TEST(RigLink, PttFollowsTransmitAndIsReleasedAtStop) {
   auto bench = std::make_shared<RadioBench>();
   auto link = RigLink::Start(std::make_unique<RecorderRadio>(bench), {}, RigTiming{60'000, 60'000});
-  // Opened: the PTT is told its state before the first reading.
   ASSERT_TRUE(bench->WaitFor("read"));
-  EXPECT_EQ(bench->Log()[1], "ptt 0");
   // The long poll would hide a PTT that waited for it.
   link->WantPtt(true);
   ASSERT_TRUE(bench->WaitFor("ptt 1"));
@@ -83,6 +81,24 @@ TEST(RigLink, ARadioThatStopsAnsweringIsReportedAndReopened) {
   ASSERT_TRUE(bench->WaitFor("ptt 1", mark));
   link->Stop();
   EXPECT_EQ(LastPtt(bench->Log()), "ptt 0");
+}
+
+TEST(RigLink, ARadioWithoutCatPttIsStillFollowedAndAskedOnlyOnce) {
+  auto bench = std::make_shared<RadioBench>();
+  bench->pttFailure = "Invalid parameter";
+  auto link = RigLink::Start(std::make_unique<RecorderRadio>(bench), {}, kFast);
+  ASSERT_TRUE(bench->WaitFor("read"));
+  link->WantPtt(true);
+  ASSERT_TRUE(WaitForReport(*link, [](const RigReport& r) { return r.problem == "PTT: Invalid parameter"; }));
+  EXPECT_TRUE(link->Report().answering);
+  EXPECT_FALSE(link->PttOn());
+  const std::size_t mark = bench->Log().size();
+  ASSERT_TRUE(bench->WaitFor("read", mark + 5));
+  const auto log = bench->Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "ptt refused"), 1);
+  bench->Set({7'025'000, RadioMode::kCw});
+  EXPECT_TRUE(WaitForReport(*link, [](const RigReport& r) { return r.position.band == 3; }));
+  link->Stop();
 }
 
 TEST(RigLink, StopReturnsWhileTheRadioHangs) {
