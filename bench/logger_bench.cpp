@@ -19,6 +19,8 @@
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/startup.h"
+#include "logger/rig/radio.h"
+#include "logger/rig/rig_link.h"
 
 namespace {
 
@@ -106,6 +108,29 @@ void BM_CallKeystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CallKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke with a radio followed: Hamlib's dummy radio read five
+// times a second by the rig thread while CALL is typed in.
+void BM_CallKeystrokeWithRig(benchmark::State& state) {
+  Contest();
+  Running run;
+  RigSetting dummy;
+  dummy.model = 1;
+  dummy.device = "dummy";
+  run.logger.rig = RigLink::Start(MakeHamlibRadio(dummy), {});
+  for (int i = 0; i < 500 && !run.logger.rig->Report().answering; ++i) ::usleep(10'000);
+  if (!run.logger.rig->Report().answering) state.SkipWithError(("dummy radio: " + run.logger.rig->Report().problem).c_str());
+  run.logger.Current().Call = "SP5";
+  for (auto _ : state) {
+    run.console.Type("K");
+    run.console.Press(Ext(0x2D));
+    benchmark::DoNotOptimize(EditCall(run.logger));
+    run.logger.Current().Call = "SP5";
+  }
+  state.counters["radio_answering"] = run.logger.rig->Report().answering ? 1 : 0;
+  run.logger.rig->Stop();
+}
+BENCHMARK(BM_CallKeystrokeWithRig)->Unit(benchmark::kMicrosecond);
 
 // Enter on a call: digit test, duplicate check with its panel, database look-up.
 void BM_CallEntered(benchmark::State& state) {

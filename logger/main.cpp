@@ -13,12 +13,14 @@
 #include "lib/console/files.h"
 #include "lib/console/instance_lock.h"
 #include "lib/console/port_table.h"
+#include "lib/console/signals.h"
 #include "lib/console/terminal_console.h"
 #include "lib/util/command_line.h"
 #include "logger/commands/quit.h"
 #include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
 #include "logger/keyer/keyer.h"
+#include "logger/rig/rig_startup.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace();
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
+  StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);
@@ -40,6 +43,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     return console.CapsLockReported();
   });
   machine.ticker = MakeTicker();
+  machine.catPtt = RigPttSwitch(logger);
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit
@@ -49,6 +53,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
       SaveAllAtQuit(logger);
     RunEmergencyHooks();
+    StopRig(logger);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
   });
   const StartResult result = StartLogger(logger, contest, lock);

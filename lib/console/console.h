@@ -32,6 +32,10 @@ class Console {
   // The next key byte: an ordinary key is its code, an extended key reads as
   // 0 and then its scan code. Draws the screen before it waits.
   virtual std::uint8_t ReadKey() = 0;
+  // Shows the screen and waits until a key, a signal or a wake-up from
+  // another thread (WakeKeyWait) arrives. False for a console that cannot
+  // wait so: the caller reads the key instead.
+  virtual bool WaitForInput() { return false; }
   // Shows the screen memory now (while a long job runs without reading keys).
   virtual void Present() {}
   virtual void Beep() {}

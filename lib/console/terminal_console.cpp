@@ -117,6 +117,14 @@ bool TerminalConsole::KeyPressed() {
   return !keys_.empty();
 }
 
+bool TerminalConsole::WaitForInput() {
+  if (keys_.empty()) {
+    Present();
+    Pump(decoder_.Waiting() ? kEscSettleMs : -1);
+  }
+  return true;
+}
+
 std::uint8_t TerminalConsole::ReadKey() {
   if (keys_.empty()) {
     // An idle moment: the screen is drawn and no key has come yet.

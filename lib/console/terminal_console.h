@@ -27,6 +27,7 @@ class TerminalConsole final : public Console {
   // Draws the screen (at most every kKeyPollFrameMs) and looks for a key.
   bool KeyPressed() override;
   std::uint8_t ReadKey() override;
+  bool WaitForInput() override;
   void Present() override;
   void Beep() override;
   void Delay(int ms) override;

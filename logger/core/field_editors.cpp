@@ -8,6 +8,7 @@
 #include "logger/core/logger_keys.h"
 #include "logger/core/main_screen.h"
 #include "logger/keyer/messages.h"
+#include "logger/rig/rig_follow.h"
 
 namespace zelmor {
 namespace {
@@ -107,6 +108,7 @@ int EditCall(Logger& logger) {
   f.ShowPadded();
   for (;;) {
     f.PlaceCursor();
+    if (FollowRadioUntilKey(logger)) return kExitRecordChanged;  // as after a band key
     const KeyCode key = ReadUpcasedKey(logger.console);
     int exit = BasicExit(key);
     LoggerFlags& flags = logger.flags;

@@ -47,7 +47,8 @@ constexpr int kNr = 4, kTime = 9, kCall = 14, kBand = 29, kRstSent = 33, kRstRcv
               kMode = 46, kPoints = 52, kMultMark = 56;
 }
 
-struct Keyer;  // logger/keyer/keyer.h
+struct Keyer;    // logger/keyer/keyer.h
+class RigLink;   // logger/rig/rig_link.h
 
 struct Logger {
   Logger(Console& c, PortTable p) : console(c), ports(std::move(p)) {}
@@ -74,6 +75,9 @@ struct Logger {
   // of what they read: the entry record, CurrentRecord and CurrentMode, the
   // keyer switches, TypeAheadText, OperatingTicks.
   std::mutex tickMutex;
+  // The radio followed through CAT, when ZELMOR_RIG names one. Before the
+  // keyer: the keyer's ticks switch its PTT, so they stop first.
+  std::shared_ptr<RigLink> rig;
   // The CW keyer, when the program has one. Shared rather than unique only so
   // that code which never includes the keyer can still destroy a Logger. Last
   // member: it goes first, and its ticks stop before anything they read.

@@ -35,6 +35,9 @@ struct KeyerMachine {
   std::unique_ptr<ToneOutput> tone;
   std::unique_ptr<CapsLockSource> capsLock;
   std::unique_ptr<Ticker> ticker;
+  // The radio's PTT by CAT, told SSB transmit on every user tick (empty
+  // without a rig). Must not wait on the radio.
+  std::function<void(bool on)> catPtt;
 };
 
 struct Keyer {

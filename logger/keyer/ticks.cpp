@@ -33,6 +33,7 @@ bool UserTickHeld(Logger& logger, Keyer& keyer, std::optional<bool> capsLock) {
     if (capsLock) flags.PttKeyState = *capsLock;
     PttLine(keyer, flags.PttKeyState);
   }
+  if (keyer.machine.catPtt) keyer.machine.catPtt(logger.table.CurrentMode == kModeSsb && flags.PttKeyState);
   ++keyer.ClockCountdown;
   if (keyer.SendBuffer.Empty())
     keyer.PttLeadCounter = -1;

@@ -1,0 +1,27 @@
+#pragma once
+// A radio reached by CAT, behind the smallest interface the rig link needs,
+// so tests drive the link with a recorder instead of Hamlib. Every call may
+// block for the radio's time-out; only the rig thread makes them.
+#include <memory>
+#include <string>
+
+#include "logger/rig/radio_position.h"
+#include "logger/rig/rig_setting.h"
+
+namespace zelmor {
+
+class Radio {
+ public:
+  virtual ~Radio() = default;
+  // Each returns "" when the radio answered, else the reason it did not.
+  virtual std::string Open() = 0;
+  virtual std::string Read(RadioReading& reading) = 0;
+  virtual std::string SetPtt(bool on) = 0;
+  // Closes a radio that is open; harmless on a closed one.
+  virtual void Close() = 0;
+};
+
+// The radio of the setting through Hamlib (closed until Open).
+std::unique_ptr<Radio> MakeHamlibRadio(const RigSetting& setting);
+
+}  // namespace zelmor

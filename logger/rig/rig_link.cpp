@@ -1,0 +1,140 @@
+#include "logger/rig/rig_link.h"
+
+#include <chrono>
+
+namespace zelmor {
+
+namespace {
+
+// Long enough for a radio that answers to take its PTT off and close.
+constexpr auto kStopWait = std::chrono::seconds(2);
+
+}  // namespace
+
+RigLink::RigLink(std::unique_ptr<Radio> radio, std::function<void()> changed, RigTiming timing)
+    : radio_(std::move(radio)), changed_(std::move(changed)), timing_(timing) {}
+
+RigLink::~RigLink() {
+  // Only a thread that never started, ended, or outlived Stop can be here.
+  if (thread_.joinable()) thread_.detach();
+}
+
+std::shared_ptr<RigLink> RigLink::Start(std::unique_ptr<Radio> radio, std::function<void()> changed,
+                                        RigTiming timing) {
+  auto link = std::make_shared<RigLink>(std::move(radio), std::move(changed), timing);
+  link->thread_ = std::thread([link] { link->Run(); });
+  return link;
+}
+
+void RigLink::WantPtt(bool on) {
+  {
+    std::lock_guard lock(mutex_);
+    if (wantPtt_ == on) return;
+    wantPtt_ = on;
+  }
+  wake_.notify_all();
+}
+
+RigReport RigLink::Report() const {
+  std::lock_guard lock(mutex_);
+  return report_;
+}
+
+void RigLink::Stop() {
+  bool finished;
+  {
+    std::unique_lock lock(mutex_);
+    stop_ = true;
+    wantPtt_ = false;
+    wake_.notify_all();
+    finished = wake_.wait_for(lock, kStopWait, [this] { return finished_; });
+  }
+  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
+  if (finished)
+    thread_.join();
+  else
+    thread_.detach();
+}
+
+bool RigLink::Pause(int ms) {
+  std::unique_lock lock(mutex_);
+  const bool ptt = pttOn_.load();
+  wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop_ || (open_ && wantPtt_ != ptt); });
+  return stop_;
+}
+
+void RigLink::Publish(const RigReport& report) {
+  {
+    std::lock_guard lock(mutex_);
+    if (report_ == report) return;
+    report_ = report;
+    serial_.fetch_add(1);
+  }
+  if (changed_) changed_();
+}
+
+void RigLink::Lost(const std::string& reason) {
+  radio_->Close();
+  open_ = false;
+  pttOn_ = false;  // unknown; set again once the radio answers
+  refused_.reset();
+  pttProblem_.clear();
+  Publish({false, reason, {}});
+}
+
+void RigLink::Run() {
+  for (;;) {
+    bool stopping, want;
+    {
+      std::lock_guard lock(mutex_);
+      stopping = stop_;
+      want = wantPtt_;
+    }
+    if (stopping) break;
+    if (!open_) {
+      const std::string problem = radio_->Open();
+      if (!problem.empty()) {
+        Publish({false, problem, {}});
+        if (Pause(timing_.retryMs)) break;
+        continue;
+      }
+      open_ = true;
+      refused_.reset();
+      pttProblem_.clear();
+    }
+    // The PTT first: it is what the operator waits on. A radio that refuses
+    // it (no CAT PTT) is still followed; the notice says so.
+    if (want != pttOn_.load() && refused_ != want) {
+      if (want) pttOn_ = true;  // counted as on from the moment it is asked for
+      if (const std::string problem = radio_->SetPtt(want); problem.empty()) {
+        pttOn_ = want;
+        refused_.reset();
+        pttProblem_.clear();
+      } else {
+        if (want) pttOn_ = false;
+        refused_ = want;
+        pttProblem_ = "PTT: " + problem;
+      }
+    }
+    RadioReading reading;
+    if (const std::string problem = radio_->Read(reading); !problem.empty()) {
+      Lost(problem);
+      continue;
+    }
+    Publish({true, pttProblem_, PositionOf(reading)});
+    if (Pause(timing_.pollMs)) break;
+  }
+  if (open_) {
+    if (pttOn_.load()) radio_->SetPtt(false);
+    pttOn_ = false;
+    radio_->Close();
+    open_ = false;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+  }
+  wake_.notify_all();
+}
+
+}  // namespace zelmor

@@ -1,0 +1,205 @@
+// The logger following a real rigctld that runs Hamlib's dummy radio: the
+// entry line moves with the radio, SSB transmit switches its PTT by CAT.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "logger/core/contest_file.h"
+#include "tests/support/test_contest.h"
+#include "tests/support/tmux_session.h"
+
+namespace zelmor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kEntryRow = 10;  // the entry line's screen row before any QSO
+
+int FreePort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+
+bool OnPath(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// rigctld with the dummy radio (its PTT switchable by CAT) on a port of its own.
+class Rigctld {
+ public:
+  explicit Rigctld(int port) : port_(port) {}
+  ~Rigctld() { Kill(); }
+  bool Start() {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      const std::string port = std::to_string(port_);
+      ::execlp("rigctld", "rigctld", "-m", "1", "-P", "RIG", "-T", "127.0.0.1", "-t", port.c_str(),
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+      if (Ask("f") != "") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // rigctl's answer to commands, through rigctld ("" when it cannot connect).
+  std::string Ask(const std::string& commands) const {
+    const std::string cmd =
+        "rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) + " " + commands + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[256];
+      while (std::fgets(buf, sizeof buf, p)) out += buf;
+      if (::pclose(p) != 0) return "";
+    }
+    return out;
+  }
+  // Sets the radio; true when rigctld took the commands.
+  bool Set(const std::string& commands) const { return Ask(commands + " f") != ""; }
+  std::string Ptt() const { return Ask("t"); }
+  int port() const { return port_; }
+
+ private:
+  int port_;
+  pid_t pid_ = -1;
+};
+
+class RigE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("rigctld") || !OnPath("rigctl")) GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+    dir_ = MakeTempDir("rig-e2e");
+    WriteFile(dir_ + "/TEST.PAR", ContestFileText(TestStation()));
+    rig_ = std::make_unique<Rigctld>(FreePort());
+    ASSERT_TRUE(rig_->Start()) << "rigctld did not start";
+  }
+  void TearDown() override {
+    rig_.reset();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::string Setting() const { return "rigctld:127.0.0.1:" + std::to_string(rig_->port()); }
+  std::unique_ptr<TmuxSession> StartLogger() {
+    auto s = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
+                                           std::vector<std::pair<std::string, std::string>>{
+                                               {"ZELMOR_RIG", Setting()}, {"ZELMOR_COM1", "virtual"}});
+    EXPECT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
+    return s;
+  }
+  // The radio set by rigctl; how long the entry line took to show `expected`.
+  long long MoveRadio(TmuxSession& s, const std::string& commands, int row, const std::string& expected) {
+    EXPECT_TRUE(rig_->Set(commands)) << commands;
+    const auto set = Clock::now();
+    EXPECT_TRUE(s.WaitForRow(row, expected, 5000)) << commands << "\n" << s.Dump();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - set).count();
+    std::printf("[ rig ] %s -> \"%s\" shown after %lld ms\n", commands.c_str(), expected.c_str(), ms);
+    return ms;
+  }
+  bool WaitForPtt(const std::string& state) {
+    for (int i = 0; i < 100; ++i) {
+      if (rig_->Ptt() == state + "\n") return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  std::string dir_;
+  std::unique_ptr<Rigctld> rig_;
+};
+
+TEST_F(RigE2e, TheEntryLineFollowsTheRadioAndTheLoggerOutlivesRigctld) {
+  auto s = StartLogger();
+  ASSERT_TRUE(s->WaitForRow(kEntryRow, "20  59  59   ")) << s->Dump();
+  // Half a second is the goal; the bound allows for a loaded machine.
+  EXPECT_LE(MoveRadio(*s, "F 7025000 M CW 0", kEntryRow, "40  599 599      CW"), 1500);
+  EXPECT_LE(MoveRadio(*s, "F 14250000 M USB 0", kEntryRow, "20  59  59       SSB"), 1500);
+
+  // Outside the bands nothing moves, not even the mode.
+  ASSERT_TRUE(rig_->Set("F 10120000 M CW 0"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // five readings and more
+  EXPECT_TRUE(s->WaitForRow(kEntryRow, "20  59  59       SSB", 100)) << s->Dump();
+
+  // An older QSO being edited stays as logged; the new entry catches up.
+  s->Type("SP1AAA");
+  s->SendKeys({"Enter", "Enter", "Enter"});
+  s->Type("B");
+  s->SendKeys({"Enter"});
+  ASSERT_TRUE(s->WaitForRow(kEntryRow, "SP1AAA         20  59  59   B   SSB")) << s->Dump();
+  s->SendKeys({"Up"});
+  ASSERT_TRUE(rig_->Set("F 7025000 M CW 0"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_TRUE(s->WaitForRow(kEntryRow, "SP1AAA         20  59  59   B   SSB", 100)) << s->Dump();
+  s->SendKeys({"Down"});
+  EXPECT_TRUE(s->WaitForRow(kEntryRow + 1, "40  599 599      CW")) << s->Dump();
+
+  // rigctld gone: the notice names the setting; logging goes on.
+  rig_->Kill();
+  EXPECT_TRUE(s->WaitForRow(7, "ZELMOR_RIG=" + Setting() + ":", 5000)) << s->Dump();
+  s->Type("SP2BBB");
+  s->SendKeys({"Enter", "Enter", "Enter"});
+  s->Type("C");
+  s->SendKeys({"Enter"});
+  EXPECT_TRUE(s->WaitForRow(kEntryRow + 1, "SP2BBB         40  599 599  C   CW")) << s->Dump();
+
+  // rigctld back: found again, the notice goes and the radio is followed.
+  ASSERT_TRUE(rig_->Start());
+  EXPECT_TRUE(s->WaitForRow(7, std::string(40, ' '), 5000)) << s->Dump();
+  MoveRadio(*s, "F 21025000 M CW 0", kEntryRow + 2, "15  599 599      CW");
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+}
+
+TEST_F(RigE2e, SsbTransmitSwitchesThePttByCatAndQuitReleasesIt) {
+  auto s = StartLogger();
+  MoveRadio(*s, "F 7150000 M LSB 0", kEntryRow, "40  59  59       SSB");
+  s->SendKeys({"M-c"});
+  EXPECT_TRUE(WaitForPtt("1"));
+  s->SendKeys({"M-c"});
+  EXPECT_TRUE(WaitForPtt("0"));
+  s->SendKeys({"M-c"});
+  ASSERT_TRUE(WaitForPtt("1"));
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+  EXPECT_EQ(rig_->Ptt(), "0\n");
+}
+
+TEST_F(RigE2e, SigtermWhileTransmittingReleasesThePttByCat) {
+  auto s = StartLogger();
+  MoveRadio(*s, "F 3750000 M LSB 0", kEntryRow, "80  59  59       SSB");
+  s->SendKeys({"M-c"});
+  ASSERT_TRUE(WaitForPtt("1"));
+  ::kill(s->PanePid(), SIGTERM);
+  EXPECT_EQ(s->WaitForExit(), 0);
+  EXPECT_EQ(rig_->Ptt(), "0\n");
+}
+
+}  // namespace
+}  // namespace zelmor::testing
