@@ -40,6 +40,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     return console.CapsLockReported();
   });
   machine.ticker = MakeTicker();
+  machine.idleHold = std::make_unique<IdleLatencyHold>();
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit
