@@ -2,7 +2,9 @@
 // runs for about ten seconds while every core spins on ordinary-priority
 // threads, and each tick's time is compared with the ideal grid of
 // 5957/1193182 s periods. Goal: p99 under 0.2 ms, worst under 1 ms.
-// Arguments (optional): seconds to run, number of spinning threads.
+// Arguments (optional): seconds to run, number of spinning threads, and
+// "hold" to run with the CPUs' idle latency request held, as the keyer
+// holds it while a message is keyed.
 #include <sched.h>
 #include <time.h>
 
@@ -12,9 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 #include <vector>
 
+#include "lib/console/idle_latency.h"
 #include "lib/console/keying.h"
 
 namespace {
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
   std::vector<std::int64_t> times(expected + 64);
   std::atomic<std::size_t> count{0};
   std::atomic<int> policy{-1};
+  zelmor::IdleLatencyHold hold;
+  const bool holding = argc > 3 && std::string_view(argv[3]) == "hold";
+  hold.Keep(holding);
   auto ticker = zelmor::MakeTicker();
   ticker->Start([&] {
     const std::size_t i = count.load(std::memory_order_relaxed);
@@ -81,8 +88,9 @@ int main(int argc, char** argv) {
   std::sort(errors.begin(), errors.end());
 
   const char* scheduling = policy == SCHED_FIFO ? "SCHED_FIFO" : "SCHED_OTHER with 1 ns timer slack";
-  std::printf("keying_timing_bench: %zu ticks in %.1f s, %u spinning threads, tick thread %s\n", n,
-              static_cast<double>(times[n - 1] - times[0]) / 1e9, cores, scheduling);
+  std::printf("keying_timing_bench: %zu ticks in %.1f s, %u spinning threads, tick thread %s, idle latency %s\n",
+              n, static_cast<double>(times[n - 1] - times[0]) / 1e9, cores, scheduling,
+              hold.Held() ? "held" : (holding ? "refused" : "not asked"));
   std::printf("  error against the grid: p50 %.3f ms  p99 %.3f ms  worst %.3f ms\n",
               Percentile(errors, 0.50), Percentile(errors, 0.99), errors.back());
   const bool met = Percentile(errors, 0.99) < 0.2 && errors.back() < 1.0;

@@ -44,6 +44,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   });
   machine.ticker = MakeTicker();
   machine.catPtt = RigPttSwitch(logger);
+  machine.idleHold = std::make_unique<IdleLatencyHold>();
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit

@@ -7,8 +7,10 @@ namespace {
 
 constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
+// The offset holds any date of these two centuries: every date the time
+// dialog's two-digit year can name (1951-2050) is among them.
 bool ValidDate(int y, int m, int d) {
-  if (y < 1980 || y > 2099 || m < 1 || m > 12 || d < 1) return false;
+  if (y < 1900 || y > 2099 || m < 1 || m > 12 || d < 1) return false;
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   return d <= kDays[m - 1] + ((m == 2 && leap) ? 1 : 0);

@@ -330,7 +330,7 @@ std::vector<KeyDecoder::Key> KeyDecoder::Take() {
     DecodeResult r = DecodeOne(rest);
     if (r.status == DecodeStatus::kNeedMore) break;
     if (r.consumed == 0) r.consumed = 1;
-    if (r.capsLock) capsLock_ = r.capsLock;
+    if (r.capsLock) capsLock_.store(*r.capsLock ? 1 : 0, std::memory_order_relaxed);
     if (r.key) out.push_back({*r.key, r.fromPlainTable});
     rest.remove_prefix(r.consumed);
   }

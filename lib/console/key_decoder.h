@@ -2,6 +2,7 @@
 // Turns the bytes a terminal sends into PC key codes. A table maps each
 // known sequence to its key and answers match / need more / no match; the
 // extended forms `CSI k;m u` and `CSI 27;m;k ~` are parsed by rule.
+#include <atomic>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -43,11 +44,16 @@ class KeyDecoder {
   std::vector<Key> Take();
   std::vector<Key> Settle();
   bool Waiting() const { return !pending_.empty(); }
-  std::optional<bool> CapsLock() const { return capsLock_; }
+  // The last lock state a report carried. The keyer's tick thread reads it
+  // for SSB PTT while the main thread decodes, hence the atomic.
+  std::optional<bool> CapsLock() const {
+    const signed char state = capsLock_.load(std::memory_order_relaxed);
+    return state < 0 ? std::nullopt : std::optional<bool>(state != 0);
+  }
 
  private:
   std::string pending_;
-  std::optional<bool> capsLock_;
+  std::atomic<signed char> capsLock_{-1};  // -1: never reported
 };
 
 }  // namespace zelmor

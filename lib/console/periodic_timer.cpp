@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "lib/console/ticker.h"
 
@@ -15,10 +16,17 @@ namespace {
 // inside the tolerance of the PC timer crystal the timing was made for.
 constexpr long kPeriodNanos = static_cast<long>(kTickPeriodSeconds * 1e9 + 0.5);
 
+timespec ReadMonotonic() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return now;
+}
+
 class PeriodicTimer final : public TickSource {
  public:
-  PeriodicTimer()
-      : timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)),
+  explicit PeriodicTimer(MonotonicNow now)
+      : now_(now ? now : ReadMonotonic),
+        timer_(::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC)),
         wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
   ~PeriodicTimer() override {
     if (timer_ >= 0) ::close(timer_);
@@ -41,18 +49,12 @@ class PeriodicTimer final : public TickSource {
     return count;
   }
 
-  void Begin() override {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    itimerspec spec{};
-    spec.it_interval.tv_nsec = kPeriodNanos;
-    spec.it_value = now;
-    spec.it_value.tv_nsec += kPeriodNanos;
-    if (spec.it_value.tv_nsec >= 1'000'000'000) {
-      spec.it_value.tv_nsec -= 1'000'000'000;
-      ++spec.it_value.tv_sec;
-    }
-    ::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr);
+  int Begin() override {
+    if (ArmAbsolute()) return 0;
+    itimerspec relative{};
+    relative.it_interval.tv_nsec = kPeriodNanos;
+    relative.it_value.tv_nsec = kPeriodNanos;
+    return ::timerfd_settime(timer_, 0, &relative, nullptr) == 0 ? 0 : errno;
   }
 
   void Wake() override {
@@ -61,11 +63,37 @@ class PeriodicTimer final : public TickSource {
   }
 
  private:
+  // The first expiry one period after `now_`, absolute; true when the kernel
+  // took it and its own count agrees that it is about one period away.
+  bool ArmAbsolute() {
+    itimerspec spec{};
+    spec.it_interval.tv_nsec = kPeriodNanos;
+    spec.it_value = now_();
+    spec.it_value.tv_nsec += kPeriodNanos;
+    if (spec.it_value.tv_nsec >= 1'000'000'000) {
+      spec.it_value.tv_nsec -= 1'000'000'000;
+      ++spec.it_value.tv_sec;
+    }
+    if (::timerfd_settime(timer_, TFD_TIMER_ABSTIME, &spec, nullptr) != 0) return false;
+    // A reading far behind the timer's clock shows as many periods already
+    // ended, one far ahead as a first expiry more than a period away.
+    pollfd due{timer_, POLLIN, 0};
+    if (::poll(&due, 1, 0) > 0) {
+      std::uint64_t ended = 0;
+      if (::read(timer_, &ended, sizeof ended) != sizeof ended || ended > 1) return false;
+    }
+    itimerspec left{};
+    if (::timerfd_gettime(timer_, &left) != 0) return false;
+    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
+    return leftNanos > 0 && leftNanos <= 2LL * kPeriodNanos;
+  }
+
+  MonotonicNow now_;
   int timer_, wake_;
 };
 
 }  // namespace
 
-std::unique_ptr<TickSource> OpenPeriodicTimer() { return std::make_unique<PeriodicTimer>(); }
+std::unique_ptr<TickSource> OpenPeriodicTimer(MonotonicNow now) { return std::make_unique<PeriodicTimer>(now); }
 
 }  // namespace zelmor

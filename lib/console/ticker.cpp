@@ -46,6 +46,9 @@ class ThreadTicker final : public Ticker {
     if (thread_.joinable()) return;
     stop_.store(false);
     g_ticksHalted.store(false);
+    // Armed here, on the caller's thread, so that a failure is reported
+    // before the program goes on as if it could key.
+    if (const int err = source_->Begin()) RunTimeError("keyer timer", "arm", err);
     AddEmergencyHook(EmergencyStage::kTicks, HaltTicks);
     thread_ = std::thread([this, tick = std::move(tick)] { Run(tick); });
   }
@@ -66,7 +69,6 @@ class ThreadTicker final : public Ticker {
 
   void Run(const std::function<void()>& tick) {
     AskForPrecision();
-    source_->Begin();
     while (Running()) {
       const std::uint64_t due = std::min(source_->Wait(), kMaxCatchUpTicks);
       for (std::uint64_t i = 0; i < due && Running(); ++i) tick();

@@ -1,6 +1,8 @@
 #pragma once
 // The keyer's timebase: a thread that waits for timer expirations and runs
 // the tick once for each, the ones it missed included.
+#include <time.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -18,17 +20,25 @@ class TickSource {
   // Ends a Wait in progress (from another thread).
   virtual void Wake() = 0;
   // Starts the periods afresh from now (a ticker started again must not
-  // replay the time it was stopped).
-  virtual void Begin() {}
+  // replay the time it was stopped). Returns 0, or the errno of a timer
+  // that could not be armed at all.
+  virtual int Begin() { return 0; }
 };
 
 // Periods of kTickPeriodSeconds on CLOCK_MONOTONIC, counted from Begin;
-// absolute expirations, so a late wake-up never shifts the grid.
-std::unique_ptr<TickSource> OpenPeriodicTimer();
+// the kernel keeps the grid, so a late wake-up never shifts it. The first
+// expiry is armed at an absolute time read from `now` (the monotonic clock
+// unless a test hands another); when that is refused or lands anywhere but
+// one period ahead (a preload that shifts the clocks the program reads but
+// not the kernel's timers), the timer is armed relative to now instead.
+using MonotonicNow = timespec (*)();
+std::unique_ptr<TickSource> OpenPeriodicTimer(MonotonicNow now = nullptr);
 
 // A ticker on `source`. More periods than kMaxCatchUpTicks missed at once
 // (the process was stopped, say) are not replayed: sending the missed part
-// of a message as one burst is worse than a pause.
+// of a message as one burst is worse than a pause. A source that cannot be
+// armed stops the program with the run-time error report at Start: a keyer
+// that silently never keys is worse.
 std::unique_ptr<Ticker> MakeTicker(std::unique_ptr<TickSource> source);
 constexpr std::uint64_t kMaxCatchUpTicks = 20;
 

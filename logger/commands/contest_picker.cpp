@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kNamesPerRow = 5;
 constexpr int kColumnStep = 14;
+// A page holds eleven rows of names; the row below them is the free-space
+// line's alone, so a name never shares it.
 constexpr int kMaxListRows = 11;
-constexpr int kPageRows = 12;  // a full page also uses the free-space row
 constexpr std::uint8_t kNameAttr = 14;
 
 std::string FreeSpaceText() {
@@ -41,10 +42,13 @@ int ShowArchivedContests(Console& console, PopupStack& popups, int x1, int y1, i
   const int rows = std::min((count + kNamesPerRow - 1) / kNamesPerRow, kMaxListRows);
   OpenPopup(s, popups, x1, y1, x2, y1 + rows + 2, " ARCHIVED CONTEST FILES ", titleAttr, frameAttr);
   s.ClrScr();
+  const std::string freeSpace = FreeSpaceText();
+  const auto showFreeSpace = [&] { s.WriteAttr(2, rows + 1, freeSpace, static_cast<std::uint8_t>(frameAttr + 2)); };
   int col = 0, row = 1;
   for (const std::string& name : names) {
-    if (row > kPageRows) {
+    if (row > kMaxListRows) {
       // The page is full: the operator reads it before the next one.
+      showFreeSpace();
       ReadKeyCode(console);
       s.ClrScr();
       row = 1;
@@ -55,7 +59,7 @@ int ShowArchivedContests(Console& console, PopupStack& popups, int x1, int y1, i
       ++row;
     }
   }
-  s.WriteAttr(2, rows + 1, FreeSpaceText(), static_cast<std::uint8_t>(frameAttr + 2));
+  showFreeSpace();
   return y1 + rows + 3;
 }
 

@@ -1,5 +1,6 @@
 // The help pages' text: the logger's own reference of its commands and
-// keys, shown exactly as written here. Line 56 points to the project's own
+// keys, shown exactly as written here. Line 55 names the keys a Linux
+// terminal gives for the two it cannot send. Line 56 points to the project's own
 // page, the README of its repository, rather than to an address that could
 // go stale.
 #include "logger/commands/help_pages.h"
@@ -61,7 +62,7 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "Ctr-S              -  save operator related setup",
     "Ctr-L              -  load operator related setup",
     "+ (at line end)    -  write QSO + send F3",
-    "",
+    "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)",
     "Always newest version at:              the ZELMOR repository README",
 };
 

@@ -168,7 +168,9 @@ void CheckCallDigit(Logger& logger, std::string_view call) {
 void RecountTotals(Logger& logger, int e) {
   QsoTable& table = logger.table;
   ShowBanner(logger, 32, 20, "QRX - log check..", 11);
-  if (logger.flags.CurrentIsDupe) table.Slot(e).Points = 0;
+  // The edited QSO is judged by the QSOs before it, whatever the entry line
+  // processed last; a duplicate counts neither points nor a multiplier.
+  table.Slot(e).Points = IsDuplicateOfEarlier(table, e) ? 0 : kQsoPoints;
   logger.worked.Clear();
   table.PointsPerBand.fill(0);
   table.QsoPerBand.fill(0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "logger/core/call_key.h"
+
 namespace zelmor {
 
 bool IsProvince(std::string_view text) {
@@ -41,10 +43,24 @@ void WorkedProvinces::Clear() {
   WorkedCount.fill(0);
 }
 
+bool IsDuplicateOfEarlier(const QsoTable& table, int n) {
+  const auto slot = [&table](int i) -> const QsoRecord& { return table.slots[static_cast<std::size_t>(i)]; };
+  const QsoRecord& record = slot(n);
+  if (BandIndexOf(record.Band.View()) == 0 || ModeIndexOf(record.Mode.View()) == 0) return false;
+  const CallKey key = DupeKeyOf(record.Call);
+  for (int i = 1; i < n; ++i) {
+    const QsoRecord& r = slot(i);
+    if (r.Band.View() == record.Band.View() && r.Mode.View() == record.Mode.View() && HasDupeKey(r.Call, key.View()))
+      return true;
+  }
+  return false;
+}
+
 bool RegisterMultiplier(QsoTable& table, WorkedProvinces& worked, int n, bool registerIt) {
   QsoRecord& record = table.Slot(n);
   const int band = BandIndexOf(record.Band.View());
-  if (band == 0) {  // a band no table entry knows cannot count
+  // A band no table entry knows cannot count, and a duplicate counts nothing.
+  if (band == 0 || record.Points == 0) {
     record.MultMark.Clear();
     return false;
   }

@@ -39,9 +39,18 @@ struct WorkedProvinces {
   void Clear();
 };
 
+// Points of a valid QSO; a duplicate scores none, and its stored zero is what
+// marks it a duplicate in the log.
+constexpr int kQsoPoints = 3;
+
+// Whether record n repeats the call (by its duplicate key), band and mode of
+// an earlier record: only the records before it decide, so an edited QSO is
+// judged on its own, whatever the entry line was doing.
+bool IsDuplicateOfEarlier(const QsoTable& table, int n);
+
 // Whether record n is the first QSO with its province on its band; when
-// `registerIt`, a new province is entered. A record that is not new loses
-// its MultMark.
+// `registerIt`, a new province is entered. A duplicate (a record without
+// points) is never new. A record that is not new loses its MultMark.
 bool RegisterMultiplier(QsoTable& table, WorkedProvinces& worked, int n, bool registerIt);
 
 }  // namespace zelmor

@@ -46,7 +46,7 @@ void ProcessCall(Logger& logger) {
     LookUpCall(logger.db, call, logger.OnNewRecord(), r.Province);
     if (logger.db.FoundInDb) WriteEntryField(logger, column::kProvince, r.Province.View());
   }
-  r.Points = logger.flags.CurrentIsDupe ? 0 : 3;
+  r.Points = logger.flags.CurrentIsDupe ? 0 : kQsoPoints;
   WriteEntryField(logger, column::kPoints, std::to_string(r.Points));
 }
 
@@ -144,6 +144,13 @@ void CommitQso(Logger& logger) {
     r.Time = UtcTimeText(logger.console.clock());
     r.Date = DateText(logger.console.clock());
     r.Band = kBandTexts[static_cast<std::size_t>(t.CurrentBand)];
+  }
+  // The QSO's own status decides, not the call the entry line processed
+  // last (Up may have left a duplicate new entry for this older QSO, or its
+  // band may have moved since its call was checked).
+  logger.flags.CurrentIsDupe = IsDuplicateOfEarlier(t, t.CurrentRecord);
+  r.Points = logger.flags.CurrentIsDupe ? 0 : kQsoPoints;
+  if (isNew) {
     t.PointsPerBand[static_cast<std::size_t>(t.CurrentBand)] += r.Points;
     WriteEntryField(logger, column::kTime, r.Time.View());
   }

@@ -112,12 +112,13 @@ int EditCall(Logger& logger) {
     const KeyCode key = ReadUpcasedKey(logger.console);
     int exit = BasicExit(key);
     LoggerFlags& flags = logger.flags;
+    char typedAhead = 0;
     if (exit != kExitNone) {
       // Enter, Tab or Space: the field ends below.
     } else if (CallCharacter(key)) {
       if (f.Length() < kCallWidth) {
         f.Put(static_cast<char>(key), kCallWidth);
-        TypeAheadAdd(logger, static_cast<char>(key));
+        typedAhead = static_cast<char>(key);
         flags.CallChanged = true;
         if (flags.CallWasSent) flags.CallEditedAfterSend = true;
       }
@@ -137,8 +138,11 @@ int EditCall(Logger& logger) {
       f.text = record.Call.Str();
     }
     {
-      auto guard = logger.TickGuard();  // the keyer's %1 sends the call as it is now
+      // The keyer's %1 sends the call as it is now; a typed character joins
+      // the call and the type-ahead at once, so it goes out once.
+      auto guard = logger.TickGuard();
       record.Call = f.text;
+      if (typedAhead) TypeAheadAddHeld(logger, typedAhead);
     }
     if (flags.CallChanged && logger.table.NextRecord > 1 && f.Length() >= 2) PartialCheck(logger, f.text);
     flags.CallChanged = false;

@@ -87,9 +87,13 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
           isNew ? kBandTexts[static_cast<std::size_t>(logger.table.CurrentBand)] : r.Band.View();
       const std::string_view mode =
           isNew ? kModeTexts[static_cast<std::size_t>(logger.table.CurrentMode)] : r.Mode.View();
-      logger.flags.CurrentIsDupe =
-          CheckDuplicate(logger, r.Call.View(), band, mode, [&logger] { AbortForDupe(logger); });
-      SendMessageKey(logger, key);
+      // A duplicate found while a message is keyed has queued the apology
+      // already; Insert then adds nothing, or F9 would go out twice.
+      bool apologyQueued = false;
+      logger.flags.CurrentIsDupe = CheckDuplicate(logger, r.Call.View(), band, mode, [&] {
+        if (AbortForDupe(logger)) apologyQueued = true;
+      });
+      if (!apologyQueued) SendMessageKey(logger, key);
       s.GotoXY(col, row);
       exit = kExitMessageStarted;
     } else if (cw) {

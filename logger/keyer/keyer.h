@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "lib/console/idle_latency.h"
 #include "lib/console/keying.h"
 #include "logger/core/logger.h"
 #include "logger/keyer/fixed_text.h"
@@ -38,6 +39,8 @@ struct KeyerMachine {
   // The radio's PTT by CAT, told SSB transmit on every user tick (empty
   // without a rig). Must not wait on the radio.
   std::function<void(bool on)> catPtt;
+  // Held by the tick while the send queue holds something; none in tests.
+  std::unique_ptr<IdleLatencyHold> idleHold;
 };
 
 struct Keyer {
@@ -67,6 +70,9 @@ struct Keyer {
   std::uint8_t CwSpeed = 22;
   std::uint16_t DashWeight = 600;
   double SpaceRatio = 1.0;
+  // Set by the ratio keys, whose values sit on tenths; a value from a setup
+  // file (or the start value) is compared as it stands.
+  bool SpaceRatioStepped = false;
   std::uint16_t SidetoneHz = 500;
 
   std::int32_t CqLoopTimer = 0;

@@ -50,7 +50,10 @@ void ExpandMacro(Logger& logger, Keyer& keyer) {
   const bool abbrev = logger.flags.AbbrevOn;
   switch (d) {
     case '1':
+      // The call as typed so far goes out here, the characters typed ahead
+      // of this point with it: a "#" later sends only what comes after.
       if (record) buffer.Prepend(record->Call.View());
+      logger.TypeAheadText.clear();
       break;
     case '2':
       if (record) buffer.Prepend(CutNumberText(record->RstSent.View(), abbrev).View());

@@ -53,13 +53,14 @@ void SendMessageKey(Logger& logger, KeyCode key) {
   QueueMessage(logger, keyer, key);
 }
 
-void AbortForDupe(Logger& logger) {
+bool AbortForDupe(Logger& logger) {
   Keyer& keyer = *logger.keyer;
   std::lock_guard lock(keyer.mutex);
-  if (keyer.SendBuffer.Empty()) return;
+  if (keyer.SendBuffer.Empty()) return false;
   StopKeyingHeld(logger, keyer);
   keyer.SendBuffer.Assign("  ");
   keyer.SendBuffer.Append(Message(logger, 9));
+  return true;
 }
 
 void QueueTuOnLog(Logger& logger) {
@@ -84,8 +85,7 @@ void OnEscape(Logger& logger) {
   logger.flags.TypeAheadOn = false;
 }
 
-void TypeAheadAdd(Logger& logger, char ch) {
-  auto lock = LockKeyer(logger);
+void TypeAheadAddHeld(Logger& logger, char ch) {
   if (logger.flags.TypeAheadOn && logger.TypeAheadText.size() < kTypeAheadMax) logger.TypeAheadText += ch;
 }
 

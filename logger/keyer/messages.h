@@ -13,8 +13,9 @@ namespace zelmor {
 // sends F9 on a duplicate, else F10, and starts collecting the type-ahead.
 void SendMessageKey(Logger& logger, KeyCode key);
 // A duplicate found while something is being keyed: stop it and key two
-// blanks and the F9 text instead. Nothing when the queue is empty.
-void AbortForDupe(Logger& logger);
+// blanks and the F9 text instead. Nothing when the queue is empty; true
+// when the apology was queued.
+bool AbortForDupe(Logger& logger);
 // Commit step: in CW with SendTuOnLog, queue the F3 text; when the call was
 // corrected after it went out and the echo does not begin with the
 // corrected call, key the call again in front of F3 instead.
@@ -24,7 +25,10 @@ void OnEscape(Logger& logger);
 
 // The CALL editor's type-ahead, which the tick consumes at "#": a typed call
 // character (kept while TypeAheadOn, at most 8), Backspace, Delete.
-void TypeAheadAdd(Logger& logger, char ch);
+// TypeAheadAddHeld expects the keyer lock held: the CALL editor adds the
+// character under the same lock that puts it into the entry's call, so the
+// keyer's %1 sends a character either with the call or at a "#", never both.
+void TypeAheadAddHeld(Logger& logger, char ch);
 void TypeAheadBackspace(Logger& logger);
 void TypeAheadClear(Logger& logger);
 

@@ -139,7 +139,10 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
   if (v.AbbrevOn) flags.AbbrevOn = *v.AbbrevOn;
   if (v.SidetoneOn) flags.SidetoneOn = *v.SidetoneOn;
   if (v.SidetoneHz) keyer.SidetoneHz = *v.SidetoneHz;
-  if (v.SpaceRatio) keyer.SpaceRatio = *v.SpaceRatio;
+  if (v.SpaceRatio) {
+    keyer.SpaceRatio = *v.SpaceRatio;
+    keyer.SpaceRatioStepped = false;
+  }
   if (v.DashWeight) keyer.DashWeight = *v.DashWeight;
   if (v.CqLoopEnabled) {
     // A loop switched on by a file waits for F1: a setup never calls CQ by itself.

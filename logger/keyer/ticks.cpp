@@ -93,6 +93,15 @@ void TimerTick(Logger& logger) {
     UserTick(logger);
   else
     KeyerTick(logger);
+  if (keyer.machine.idleHold) {
+    bool keying;
+    {
+      std::lock_guard lock(keyer.mutex);
+      keying = !keyer.SendBuffer.Empty();
+    }
+    // Only this thread touches the hold while the ticks run.
+    keyer.machine.idleHold->Keep(keying);
+  }
 }
 
 void KeyerTick(Logger& logger) {
@@ -124,6 +133,7 @@ std::string InstallKeyer(Logger& logger) {
 void RemoveKeyer(Logger& logger) {
   Keyer& keyer = *logger.keyer;
   keyer.machine.ticker->Stop();
+  if (keyer.machine.idleHold) keyer.machine.idleHold->Keep(false);
   std::lock_guard lock(keyer.mutex);
   StopKeyingHeld(logger, keyer);
   ReleaseLinesHeld(keyer);

@@ -14,8 +14,10 @@ constexpr KeyCode kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74), kCtrlPgDn = Ext
 
 // The ratio steps by tenths from 1.0 and must land exactly on 0.6 .. 1.5;
 // binary doubles drift off the tenths, so a stepped value close to a tenth is
-// put back on it, and the limits are compared with a margin far below a
-// step. A ratio read from a setup file between the tenths keeps its value.
+// put back on it, and a stepped value is compared with the limits with a
+// margin far below a step: the 0.6 reached by stepping goes no lower. A
+// ratio read from a setup file keeps its value and is compared as it
+// stands, so a file's 0.6 still steps down to 0.5.
 constexpr double kRatioMargin = 1e-9;
 constexpr double kRatioMin = 0.6, kRatioMax = 1.5, kRatioStep = 0.1;
 
@@ -46,10 +48,16 @@ bool ChangeSetting(Keyer& keyer, KeyCode key) {
       if (keyer.DashWeight > 400) keyer.DashWeight = static_cast<std::uint16_t>(keyer.DashWeight - 25);
       return true;
     case keys::CtrlF(3):
-      if (keyer.SpaceRatio < kRatioMax - kRatioMargin) keyer.SpaceRatio = OnTenths(keyer.SpaceRatio + kRatioStep);
+      if (keyer.SpaceRatio < kRatioMax - kRatioMargin) {
+        keyer.SpaceRatio = OnTenths(keyer.SpaceRatio + kRatioStep);
+        keyer.SpaceRatioStepped = true;
+      }
       return true;
     case keys::CtrlF(4):
-      if (keyer.SpaceRatio > kRatioMin + kRatioMargin) keyer.SpaceRatio = OnTenths(keyer.SpaceRatio - kRatioStep);
+      if (keyer.SpaceRatioStepped ? keyer.SpaceRatio > kRatioMin + kRatioMargin : keyer.SpaceRatio >= kRatioMin) {
+        keyer.SpaceRatio = OnTenths(keyer.SpaceRatio - kRatioStep);
+        keyer.SpaceRatioStepped = true;
+      }
       return true;
     default:
       return false;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -43,10 +47,12 @@ class ScriptedSource final : public TickSource {
     woken_ = true;
     changed_.notify_all();
   }
-  void Begin() override {
+  int Begin() override {
     std::lock_guard lock(mutex_);
     ++begun_;
+    return armError_;
   }
+  void FailArming(int err) { armError_ = err; }
   int Begun() {
     std::lock_guard lock(mutex_);
     return begun_;
@@ -58,6 +64,7 @@ class ScriptedSource final : public TickSource {
   std::deque<std::uint64_t> script_;
   bool woken_ = false;
   int begun_ = 0;
+  int armError_ = 0;
 };
 
 // Counts ticks and lets the test wait for a number of them.
@@ -164,6 +171,61 @@ TEST(PeriodicTimer, CountsEveryPeriodThatEnded) {
   // However late this thread ran, no period was lost or invented.
   EXPECT_GE(n, static_cast<std::uint64_t>(0.050 / kTickPeriodSeconds));
   EXPECT_LE(n, static_cast<std::uint64_t>(elapsed.count() / kTickPeriodSeconds) + 1);
+}
+
+timespec Monotonic() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+// A clock reading that is not the timer's clock (a preload shifting it a day
+// either way, or a value the kernel refuses) still gives periods from now.
+TEST(PeriodicTimer, ArmsOnePeriodAheadWhateverTheClockReadingSays) {
+  const MonotonicNow readings[] = {
+      [] { return Monotonic(); },
+      [] {
+        timespec t = Monotonic();
+        t.tv_sec += 86400;
+        return t;
+      },
+      [] {
+        timespec t = Monotonic();
+        t.tv_sec -= 86400;
+        return t;
+      },
+      [] { return timespec{-1, 0}; },
+  };
+  for (std::size_t i = 0; i < std::size(readings); ++i) {
+    auto timer = OpenPeriodicTimer(readings[i]);
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(timer->Begin(), 0) << i;
+    std::this_thread::sleep_for(50ms);
+    // A timer armed a day ahead would never end a period: the wait is cut
+    // short after a time no load reaches, with no periods.
+    std::thread watchdog([&] {
+      std::this_thread::sleep_for(2s);
+      timer->Wake();
+    });
+    const std::uint64_t n = timer->Wait();
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begun;
+    watchdog.join();
+    EXPECT_GE(n, static_cast<std::uint64_t>(0.050 / kTickPeriodSeconds)) << i;
+    EXPECT_LE(n, static_cast<std::uint64_t>(elapsed.count() / kTickPeriodSeconds) + 1) << i;
+  }
+}
+
+// A timer that cannot be armed at all is reported when the keyer starts.
+TEST(TickerDeathTest, ATimerThatCannotBeArmedIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto source = std::make_unique<ScriptedSource>();
+        source->FailArming(EBADF);
+        auto ticker = MakeTicker(std::move(source));
+        ticker->Start([] {});
+      },
+      ::testing::ExitedWithCode(1), "keyer timer: arm failed: Bad file descriptor");
 }
 
 TEST(PeriodicTimer, WakeEndsAWait) {

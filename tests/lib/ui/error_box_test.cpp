@@ -45,6 +45,19 @@ TEST(ErrorBox, ShowsTheMessageCentredAndWaitsForEsc) {
   EXPECT_TRUE(s.GetCursorShape().Hidden());
 }
 
+// A message without its own closing blank is kept apart from the prompt.
+TEST(ErrorBox, AMessageWithoutAClosingBlankIsReadApartFromThePrompt) {
+  FixedClock clock;
+  ScriptedConsole console(clock);
+  PopupStack stack;
+  EXPECT_THROW(ErrorBox(console, stack, "DEFAULT.SET: speed 0 refused"), ScriptEnded);
+  const Screen& s = console.screen();
+  // 29 characters with the blank: w = 15 + 8 = 23, interior from column 18.
+  EXPECT_EQ(s.TextAt(20, 13, 40), "DEFAULT.SET: speed 0 refused Press  ESC.");
+  EXPECT_EQ(s.AttrAt(56, 13), kYellowOnRed);
+  EXPECT_EQ(s.AttrAt(55, 13), kWhiteOnRed);
+}
+
 TEST(ErrorBox, EscRestoresScreenCursorAndAttribute) {
   FixedClock clock;
   ScriptedConsole console(clock);
@@ -81,8 +94,9 @@ TEST_P(ErrorBoxWidth, HalfTheMessageRoundedPlusEightAtMost39) {
   FixedClock clock;
   ScriptedConsole console(clock);
   PopupStack stack;
-  EXPECT_THROW(ErrorBox(console, stack, std::string(static_cast<std::size_t>(c.length), 'm')),
-               ScriptEnded);
+  // Ending in its blank, as the fixed messages do.
+  const std::string message = c.length == 0 ? "" : std::string(static_cast<std::size_t>(c.length - 1), 'm') + " ";
+  EXPECT_THROW(ErrorBox(console, stack, message), ScriptEnded);
   const Screen& s = console.screen();
   EXPECT_EQ(s.CharAt(c.x1, 12), 201);
   EXPECT_EQ(s.CharAt(c.x2, 14), 188);

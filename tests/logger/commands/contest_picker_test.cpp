@@ -90,32 +90,39 @@ TEST_F(ContestPickerTest, FiftyFiveFillElevenRows) {
   EXPECT_EQ(console_.screen().CharAt(kX1, kY1 + 13), 200);
 }
 
-TEST_F(ContestPickerTest, MoreThanSixtyPageWithAKeyBetween) {
-  MakeContests(61);
-  // Without a key the picker stands at its pause with the first 60 names.
-  EXPECT_THROW(Show(), ScriptEnded);
-  EXPECT_EQ(At(3, 1, 5), Name(1));
-  EXPECT_EQ(At(59, 12, 5), Name(60));
+// Eleven rows of names make a page; the free-space line below them never
+// shares its row with a name, also when the names just fill twelve rows.
+TEST_F(ContestPickerTest, MoreThanFiftyFivePageWithAKeyBetween) {
+  for (const int count : {56, 58, 60, 61}) {
+    for (int i = 1; i <= count; ++i) Put(Name(i) + ".PAR", "");
+    // Without a key the picker stands at its pause with the first 55 names.
+    EXPECT_THROW(Show(), ScriptEnded) << count;
+    EXPECT_EQ(At(3, 1, 5), Name(1)) << count;
+    EXPECT_EQ(At(59, 11, 5), Name(55)) << count;
+    ExpectFreeSpace(12);
+    EXPECT_EQ(At(18, 12, 50), std::string(50, ' ')) << count;
 
-  ClosePopup(console_.screen(), popups_);
-  console_.Type(" ");
-  EXPECT_EQ(Show(), kY1 + 14);
-  EXPECT_EQ(At(3, 1, 5), Name(61));
-  EXPECT_EQ(At(17, 1, 5), "     ") << "the window was cleared for the second page";
-  EXPECT_EQ(At(3, 11, 5), "     ");
-  ExpectFreeSpace(12);
+    ClosePopup(console_.screen(), popups_);
+    console_.Type(" ");
+    EXPECT_EQ(Show(), kY1 + 14) << count;
+    EXPECT_EQ(At(3, 1, 5), Name(56)) << count;
+    EXPECT_EQ(At(3, 11, 5), "     ") << "the window was cleared for the second page";
+    ExpectFreeSpace(12);
+    EXPECT_EQ(At(18, 12, 50), std::string(50, ' ')) << count;
+    ClosePopup(console_.screen(), popups_);
+  }
 }
 
 TEST_F(ContestPickerTest, HundredsOfContestsAreAllShown) {
-  // 300 names: five full pages, a key after each but the last; a count kept
-  // in a byte would have sized the popup for 44.
+  // 300 names: five full pages and a sixth of 25, a key after each but the
+  // last; a count kept in a byte would have sized the popup for 44.
   MakeContests(300);
-  console_.Type("    ");
+  console_.Type("     ");
   EXPECT_EQ(Show(), kY1 + 14);
   EXPECT_EQ(console_.PendingKeys(), 0u);
-  EXPECT_EQ(At(3, 1, 5), Name(241));
-  EXPECT_EQ(At(59, 11, 5), Name(295));
-  EXPECT_EQ(At(45, 12, 5), Name(299));
+  EXPECT_EQ(At(3, 1, 5), Name(276));
+  EXPECT_EQ(At(59, 5, 5), Name(300));
+  EXPECT_EQ(At(3, 6, 5), "     ");
   ExpectFreeSpace(12);
 }
 

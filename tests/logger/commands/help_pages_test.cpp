@@ -91,11 +91,16 @@ TEST_F(HelpPagesTest, KeysScrollWithinTheText) {
   }
 }
 
+// The keys that stand in for Ctrl-Enter and CapsLock, which a terminal
+// cannot send, on line 55.
+constexpr std::string_view kLinuxKeysLine = "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)";
+
 TEST_F(HelpPagesTest, LastScreenEndsWithTheProjectPage) {
   ShowWith({kPgDn, kPgDn});
   EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 37), "Sft-F1..Sft-F12    -  set CW buffers ");
   const int line55 = kFirstRow + 21, line56 = kFirstRow + 22;
-  EXPECT_EQ(View().TextAt(2, line55, 78), std::string(78, ' ')) << "line 55 is empty";
+  EXPECT_EQ(View().TextAt(kTextCol, line55, 71), std::string(kLinuxKeysLine) + "  ");
+  EXPECT_EQ(View().AttrAt(kTextCol, line55), kBlue | 14);
   const std::string last = View().TextAt(kTextCol, line56, 70);
   EXPECT_TRUE(last.starts_with("Always newest version at:" + std::string(14, ' ') + "the ZELMOR repository README"))
       << last;
@@ -105,7 +110,7 @@ TEST_F(HelpPagesTest, LastScreenEndsWithTheProjectPage) {
 TEST_F(HelpPagesTest, EveryLineFitsAndKeysPageStartsLine25) {
   for (std::string_view line : kHelpText) EXPECT_LE(line.size(), 70u) << line;
   EXPECT_EQ(kHelpText[24], " K E Y S :                        PAGE 2             ESC,PgUp,PgDn,\x18,\x19");
-  EXPECT_TRUE(kHelpText[54].empty());
+  EXPECT_EQ(kHelpText[54], kLinuxKeysLine);
 }
 
 TEST_F(HelpPagesTest, EscRestoresTheScreenAndTheEntryCursorAndLeavesBlue) {

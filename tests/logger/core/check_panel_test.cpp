@@ -379,14 +379,27 @@ TEST_F(RecountTest, AnEditedQsoThatIsNoLongerNewLosesItsMark) {
   EXPECT_EQ(logger_.table.QsoPerMode[2], 3);
 }
 
-TEST_F(RecountTest, ADuplicateEditLosesItsPoints) {
+// The edited QSO is judged by the QSOs before it, not by the flag the entry
+// line left: a duplicate loses its points and its multiplier, a QSO that is
+// no longer one gets them back.
+TEST_F(RecountTest, TheEditedQsoIsJudgedByTheQsosBeforeIt) {
   EditRecord(4, 4);
+  logger_.table.Slot(4).Call = "SP8AAC/P";
+  logger_.table.Slot(4).Mode = "SSB";
+  logger_.flags.CurrentIsDupe = false;
+  RecountTotals(logger_, 4);
+  EXPECT_EQ(logger_.table.Slot(4).Points, 0);
+  EXPECT_EQ(logger_.table.Slot(4).MultMark.View(), "");
+  EXPECT_EQ(logger_.table.PointsPerBand[3], 3);
+  EXPECT_EQ(logger_.worked.WorkedCount[3], 1);
+
+  logger_.table.Slot(4).Call = "SP8AAD";
   logger_.flags.CurrentIsDupe = true;
   RecountTotals(logger_, 4);
-
-  EXPECT_EQ(logger_.table.Slot(4).Points, 0);
-  EXPECT_EQ(logger_.table.PointsPerBand[3], 3);
-  EXPECT_EQ(logger_.table.PointsPerBand[2], 6);
+  EXPECT_EQ(logger_.table.Slot(4).Points, 3);
+  EXPECT_EQ(logger_.table.Slot(4).MultMark.View(), "L");
+  EXPECT_EQ(logger_.table.PointsPerBand[3], 6);
+  EXPECT_EQ(logger_.worked.WorkedCount[3], 2);
 }
 
 TEST_F(RecountTest, OtherRecordsKeepTheirStoredMarksWhenNew) {

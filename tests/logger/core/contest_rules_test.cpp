@@ -35,6 +35,7 @@ TEST(ContestRules, MultipliersCountPerBand) {
     r.Band = qsos[i][0];
     r.Province = qsos[i][1];
     r.MultMark = "X";
+    r.Points = kQsoPoints;
     EXPECT_EQ(RegisterMultiplier(t, w, i + 1, true), expectedNew[i]) << i;
     EXPECT_EQ(r.MultMark.Empty(), !expectedNew[i]) << i;
   }
@@ -43,11 +44,25 @@ TEST(ContestRules, MultipliersCountPerBand) {
   EXPECT_EQ(w.slots[2][1], "M");
 }
 
+TEST(ContestRules, ADuplicateIsNoMultiplier) {
+  QsoTable t;
+  WorkedProvinces w;
+  QsoRecord& r = t.Slot(1);
+  r.Band = "20 ";
+  r.Province = "W";
+  r.MultMark = "W";
+  r.Points = 0;
+  EXPECT_FALSE(RegisterMultiplier(t, w, 1, true));
+  EXPECT_TRUE(r.MultMark.Empty());
+  EXPECT_EQ(w.WorkedCount[4], 0);
+}
+
 TEST(ContestRules, AskingWithoutRegisteringChangesNoCount) {
   QsoTable t;
   WorkedProvinces w;
   t.Slot(1).Band = "20 ";
   t.Slot(1).Province = "W";
+  t.Slot(1).Points = kQsoPoints;
   EXPECT_TRUE(RegisterMultiplier(t, w, 1, false));
   EXPECT_EQ(w.WorkedCount[4], 0);
   EXPECT_TRUE(w.slots[4][0].empty());

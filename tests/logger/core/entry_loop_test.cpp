@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/console/key_codes.h"
 #include "logger/core/log_file.h"
@@ -49,6 +54,68 @@ TEST_F(LoggerTest, ADuplicateScoresNothingTurnsRedAndIsStillLogged) {
   EXPECT_EQ(RecordAt(log, 2).Points, 0);
   EXPECT_EQ(QsoAttr(14, 2) & 0x0F, 12);  // light red call
   EXPECT_EQ(QsoText(14, 2, 8), "SP9ABC/P");
+}
+
+// A QSO's duplicate status is its own, decided by the QSOs before it, and a
+// duplicate counts neither points nor a multiplier: at the commit of a new
+// entry, at the recount after an edit and when the log is loaded again.
+TEST_F(LoggerTest, ADuplicateCountsNoPointsAndNoMultiplierWhereverItIsDecided) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> logged;  // call, province, on 20 m SSB
+    std::function<void(ScriptedConsole&)> edit;                // keys after the QSOs
+    int points[3];
+    const char* marks[3];
+    int totalPoints, totalMults;
+  } cases[] = {
+      {"a duplicate with a new province", {{"SP1AB", "K"}, {"SP1AB/P", "M"}, {"SP2AB", "B"}}, nullptr,
+       {3, 0, 3}, {"K", "", "B"}, 6, 2},
+      // The new entry's call is a duplicate when Up leaves it for QSO 3,
+      // which is then committed field by field: QSO 3 keeps its points.
+      {"an edit after a duplicate was typed", {{"SP1AB", "K"}, {"SP2AB", "B"}, {"SP3AB", "M"}},
+       [](ScriptedConsole& c) {
+         c.Type("SP1AB\r");
+         c.Press(keys::kUp);
+         c.Type("\r\r\r");
+       },
+       {3, 3, 3}, {"K", "B", "M"}, 9, 3},
+      // QSO 2's call edited into QSO 1's: a duplicate, which keeps no
+      // multiplier at the recount either.
+      {"an edit that makes a duplicate", {{"SP1AB", "K"}, {"SP2AB", "B"}, {"SP3AB", "M"}},
+       [](ScriptedConsole& c) {
+         c.Press(keys::kUp, keys::kUp, keys::kBackspace, keys::kBackspace, keys::kBackspace);
+         c.Type("1AB\r\r\r\r");
+       },
+       {3, 0, 3}, {"K", "", "M"}, 6, 2},
+      // The recount after an edit of QSO 1 leaves the duplicate without a mark.
+      {"a recount", {{"SP1AB", "K"}, {"SP1AB", "M"}, {"SP2AB", "B"}},
+       [](ScriptedConsole& c) {
+         c.Press(keys::kUp, keys::kUp, keys::kUp);
+         c.Type("\r\r\r\r");
+       },
+       {3, 0, 3}, {"K", "", "B"}, 6, 2},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("TEST.LOG");
+    Start();
+    for (const auto& [call, province] : c.logged) LogQso(call, province);
+    if (c.edit) c.edit(*console_);
+    Run();
+    for (int pass = 0; pass < 2; ++pass) {  // as committed, then as loaded again
+      const std::string log = FileBytes("TEST.LOG");
+      ASSERT_EQ(log.size(), 162u) << c.what;
+      for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(RecordAt(log, n).Points, c.points[n - 1]) << c.what << " QSO " << n << " pass " << pass;
+        EXPECT_EQ(RecordAt(log, n).MultMark.View(), c.marks[n - 1])
+            << c.what << " QSO " << n << " pass " << pass << " band " << RecordAt(log, n).Band.Str();
+      }
+      EXPECT_EQ(logger_->TotalPoints, c.totalPoints) << c.what << " pass " << pass;
+      EXPECT_EQ(logger_->TotalMultipliers, c.totalMults) << c.what << " pass " << pass;
+      Start();  // loads the log and draws the score panel
+      ASSERT_EQ(logger_->table.NextRecord, 4);
+      ASSERT_EQ(RewriteLog(logger_->table, "TEST.LOG"), 0);  // the marks as the loader left them
+    }
+  }
 }
 
 TEST_F(LoggerTest, FieldKeysRouteTheEntry) {

@@ -69,6 +69,8 @@ TEST_F(LogFileTest, LoadingFollowsTheLastRecordAndCountsTotals) {
   EXPECT_EQ(worked_.WorkedCount[2], 1);
   EXPECT_EQ(table_.Slot(1).MultMark.View(), "K");
   EXPECT_TRUE(table_.Slot(2).MultMark.Empty());  // K was worked on 80 m already
+  EXPECT_EQ(worked_.WorkedCount[4], 0);           // a duplicate (no points) is no multiplier
+  EXPECT_TRUE(table_.Slot(3).MultMark.Empty());
 }
 
 TEST_F(LogFileTest, AnEmptyLogStillDefaultsTheFirstEntry) {

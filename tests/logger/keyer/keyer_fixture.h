@@ -20,6 +20,7 @@
 #include "logger/core/logger.h"
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/lines.h"
+#include "logger/keyer/morse.h"
 #include "logger/keyer/ticks.h"
 
 namespace zelmor::testing {
@@ -214,6 +215,33 @@ class KeyerTest : public ::testing::Test {
     std::vector<long> v;
     for (const Mark& m : Marks()) v.push_back(m.Length());
     return v;
+  }
+  // What the key lines said, read back as a listener would: upper-case
+  // letters, a blank for a word space. Elements and spaces are told apart
+  // halfway between the keyer's own lengths.
+  std::string DecodedText() {
+    const long dot = keyer().DotTicks, dash = keyer().DashTicks;
+    const long element = keyer().ElementSpaceTicks, letter = keyer().LetterSpaceTicks;
+    std::string text, code;
+    auto endLetter = [&] {
+      for (char c = ' '; c < 'a' && !code.empty(); ++c)
+        if (MorseCode(c) == code) {
+          text += c;
+          break;
+        }
+      code.clear();
+    };
+    const auto marks = Marks();
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      if (i > 0) {
+        const long gap = marks[i].down - marks[i - 1].up;
+        if (gap * 2 > element + letter) endLetter();
+        if (gap > letter + element) text += ' ';
+      }
+      code += marks[i].Length() * 2 < dot + dash ? '.' : '-';
+    }
+    endLetter();
+    return text;
   }
   std::vector<long> Gaps() const {
     std::vector<long> v;

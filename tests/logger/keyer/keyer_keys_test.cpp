@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "logger/core/bands.h"
+#include "logger/core/field_editors.h"
 #include "logger/core/logger.h"
 #include "tests/logger/keyer/keyer_fixture.h"
 #include "tests/support/work_dir.h"
@@ -62,6 +63,36 @@ TEST_F(KeyerKeysTest, InsertChecksTheNewEntryInTheModeItIsSentIn) {
     EXPECT_EQ(logger_.flags.CurrentIsDupe, c.dupe) << c.entryMode << " " << c.loggedMode;
     EXPECT_EQ(Buffer(), Message(c.dupe ? 9 : 10)) << c.entryMode << " " << c.loggedMode;
   }
+}
+
+// Call characters typed after Insert go out once: with the call at %1 when
+// typed before the keyer gets there, at the next "#" when typed after.
+TEST_F(KeyerKeysTest, CallCharactersTypedAheadGoOutOnce) {
+  logger_.contest.CwMessages[9] = "%1## TU";
+  logger_.Current().Call = "SP9";
+  console_.Press(keys::kInsert);
+  console_.Type("A");  // during the lead-in, before the keyer reaches %1
+  EXPECT_THROW(EditCall(logger_), ScriptEnded);
+  for (int i = 0; i < 5000 && !Buffer().starts_with('#'); ++i) KeyerTicks(1);
+  ASSERT_EQ(Buffer(), "## TU");
+  console_.Type("BC");  // while the call goes out
+  EXPECT_THROW(EditCall(logger_), ScriptEnded);
+  KeyUntilEmpty();
+  EXPECT_EQ(DecodedText(), "SP9ABC TU");
+  EXPECT_EQ(logger_.Current().Call.View(), "SP9ABC");
+}
+
+// A duplicate found by Insert while a message is keyed: the message stops
+// and the apology goes out once.
+TEST_F(KeyerKeysTest, InsertOnADuplicateWhileKeyingSendsTheApologyOnce) {
+  AfterOneQso("SP9ABC", "CW ", kModeCw);
+  Queue("TEST");
+  KeyerTicks(20);
+  Press(EditorKind::kCall, keys::kInsert);
+  EXPECT_TRUE(logger_.flags.CurrentIsDupe);
+  ClearRecording();
+  KeyUntilEmpty();
+  EXPECT_EQ(DecodedText(), "SRI QSO B4");
 }
 
 class SetupKeysTest : public KeyerKeysTest {

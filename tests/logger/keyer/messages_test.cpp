@@ -17,6 +17,13 @@ class MessagesTest : public KeyerTest {
     logger_.Current().RstSent = "599";
   }
   std::string Message(int n) const { return logger_.contest.CwMessages[static_cast<std::size_t>(n - 1)]; }
+  // A call character as the CALL editor takes it: into the entry's call and
+  // the type-ahead under one lock.
+  void TypeInCall(char ch) {
+    auto lock = LockKeyer(logger_);
+    logger_.Current().Call = logger_.Current().Call.Str() + ch;
+    TypeAheadAddHeld(logger_, ch);
+  }
   // Runs timer periods until the queue is empty, at most `limit`.
   long TimerUntilEmpty(long limit = 20000) {
     const long start = rec_.tick;
@@ -88,27 +95,30 @@ TEST_F(MessagesTest, TheCallTypedAheadGoesOutAtEachHashWhatWasTypedSinceThePrevi
   OnEntry(3, "SP");
   logger_.contest.CwMessages[9] = "%1## TU";
   SendMessageKey(logger_, keys::kInsert);
-  TypeAheadAdd(logger_, '9');
-  KeyerTicks(1);  // %1 -> "SP"
-  EXPECT_EQ(Buffer(), "SP## TU");
-  // S and P go out; the first "#" then sends the 9 typed so far.
-  for (int i = 0; i < 1000 && Buffer().front() != '9'; ++i) KeyerTicks(1);
-  EXPECT_EQ(Buffer(), "9# TU");
+  TypeInCall('9');
+  KeyerTicks(1);  // %1 -> "SP9", which takes the 9 typed ahead with it
+  EXPECT_EQ(Buffer(), "SP9## TU");
   EXPECT_EQ(logger_.TypeAheadText, "");
-  TypeAheadAdd(logger_, 'X');
+  // S, P and 9 go out; the first "#" then sends the X typed meanwhile.
+  for (int i = 0; i < 1000 && Buffer().front() != '#'; ++i) KeyerTicks(1);
+  TypeInCall('X');
+  KeyerTicks(1);
+  EXPECT_EQ(Buffer(), "X# TU");
+  EXPECT_EQ(logger_.TypeAheadText, "");
+  TypeInCall('Y');
   KeyUntilEmpty();
-  EXPECT_EQ(Sent(), "SP9XTU");
+  EXPECT_EQ(Sent(), "SP9XYTU");
   EXPECT_EQ(logger_.TypeAheadText, "");
 }
 
 TEST_F(MessagesTest, TheTypeAheadKeepsEightCharactersAndStopsOnBackspaceOrDelete) {
   logger_.flags.TypeAheadOn = true;
-  for (char ch : std::string_view("SP9ABCDEFG")) TypeAheadAdd(logger_, ch);
+  for (char ch : std::string_view("SP9ABCDEFG")) TypeInCall(ch);
   EXPECT_EQ(logger_.TypeAheadText, "SP9ABCDE");
   TypeAheadBackspace(logger_);
   EXPECT_EQ(logger_.TypeAheadText, "SP9ABCD");
   EXPECT_FALSE(logger_.flags.TypeAheadOn);
-  TypeAheadAdd(logger_, 'Q');
+  TypeInCall('Q');
   EXPECT_EQ(logger_.TypeAheadText, "SP9ABCD");
   logger_.flags.TypeAheadOn = true;
   TypeAheadClear(logger_);

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "tests/logger/keyer/keyer_fixture.h"
@@ -14,6 +20,34 @@ class TicksTest : public KeyerTest {
  protected:
   std::string ClockOnScreen() const { return console_.screen().TextAt(71, 1, 8); }
 };
+
+// The CPUs' idle latency request is held from the tick a message is seen
+// until the tick that finds the queue empty; where the device cannot be
+// opened, keying goes on without it.
+TEST_F(TicksTest, TheIdleLatencyRequestIsHeldWhileAMessageIsKeyed) {
+  const std::string device =
+      (std::filesystem::temp_directory_path() / ("zelmor-qos-" + std::to_string(::getpid()))).string();
+  { std::ofstream create(device); }
+  keyer().machine.idleHold = std::make_unique<IdleLatencyHold>(device);
+  const IdleLatencyHold& hold = *keyer().machine.idleHold;
+  TimerTicks(30);
+  EXPECT_FALSE(hold.Held()) << "nothing keyed, nothing held";
+  Queue("EE");
+  TimerTicks(1);
+  EXPECT_TRUE(hold.Held());
+  std::ifstream written(device, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), std::string(4, '\0')) << "a bound of 0 us";
+  for (int i = 0; i < 5000 && !Buffer().empty(); ++i) TimerTicks(1);
+  EXPECT_FALSE(hold.Held()) << "released when the queue ran empty";
+  std::filesystem::remove(device);
+
+  keyer().machine.idleHold = std::make_unique<IdleLatencyHold>(device + "/missing");
+  ClearRecording();
+  Queue("E");
+  TimerTicks(60);
+  EXPECT_FALSE(keyer().machine.idleHold->Held());
+  EXPECT_FALSE(rec_.key.empty()) << "keyed all the same";
+}
 
 TEST_F(TicksTest, TenPeriodsInElevenAreKeyerTicksAndTheEleventhIsTheUserTick) {
   logger_.contest.OperatingTicks = 0;

@@ -99,6 +99,16 @@ TEST_F(TimingTest, TheSpaceRatioReachesExactly06To15InTenths) {
   EXPECT_EQ(down, (std::vector<double>{1.4, 1.3, 1.2, 1.1, 1.0, 0.9, 0.8, 0.7, 0.6, 0.6, 0.6, 0.6}));
 }
 
+// A ratio of exactly 0.6 from a setup file is not below the limit: Ctrl-F4
+// takes it to 0.5, which goes no lower; the 0.6 reached by stepping stays.
+TEST_F(TimingTest, AFilesRatioOfExactly06StepsDownOnce) {
+  keyer().SpaceRatio = 0.6;
+  AdjustSpeed(logger_, keys::CtrlF(4), false);
+  EXPECT_DOUBLE_EQ(keyer().SpaceRatio, 0.5);
+  AdjustSpeed(logger_, keys::CtrlF(4), false);
+  EXPECT_DOUBLE_EQ(keyer().SpaceRatio, 0.5);
+}
+
 TEST_F(TimingTest, ARatioBetweenTheTenthsIsComparedAsItIs) {
   keyer().SpaceRatio = 0.65;
   AdjustSpeed(logger_, keys::CtrlF(4), false);
