@@ -36,8 +36,12 @@ void ToggleTransmit(Logger& logger) {
     auto guard = logger.TickGuard();
     on = logger.flags.PttKeyState = !logger.flags.PttKeyState;
   }
+  // The corner is outside the QSO window the editors leave current.
   Screen& s = logger.screen();
+  const WindowState caller = s.SaveState();
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.WriteAttr(kScorePanel.x1, kScreenRows, on ? "  SSB  TRANSMIT    " : std::string(19, ' '), on ? 0xCF : 0x30);
+  s.RestoreState(caller);
 }
 
 // The new record in SSB goes over to CW before a message is sent from CALL.

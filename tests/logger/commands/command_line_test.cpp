@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "lib/console/files.h"
 #include "logger/commands/settings_panel.h"
 #include "logger/core/main_screen.h"
 #include "logger/keyer/lines.h"
@@ -55,9 +56,24 @@ TEST_F(CommandTableTest, EachCommandAnswersChangesAndShows) {
       {"QSO/X", "", done, done, nullptr, nullptr},
       {"QSO/", "", done, done, nullptr, nullptr},
       // 3, 17, 18: the outputs.
-      {"ADIF", "", done, done, nullptr, nullptr},
-      {"PRINTLOG", "", done, prefix, nullptr, nullptr},
-      {"LOG/RES", "", done, prefix, nullptr, nullptr},
+      // 3, 17, 18: the files are written and the notices confirm them.
+      {"ADIF", "", done, done, nullptr,
+       [](CommandTest& t, bool) {
+         EXPECT_TRUE(FileExists("TEST.ADI"));
+         EXPECT_EQ(t.screen().TextAt(14, 19, 31), " CONVERSION READY -> TEST.ADI !");
+       }},
+      {"PRINTLOG", "IC-7300\r100\rDIPOLE\rDL1ABC\rDARC\r30\r", done, prefix, nullptr,
+       [](CommandTest& t, bool) {
+         EXPECT_TRUE(FileExists("TEST.FIL"));
+         EXPECT_TRUE(FileExists("TEST.CBR"));
+         EXPECT_EQ(t.screen().TextAt(14, 19, 29), " CONTEST LOG OK -> TEST.FIL !");
+         EXPECT_EQ(t.screen().TextAt(14, 20, 30), " CABRILLO LOG OK -> TEST.CBR !");
+       }},
+      {"LOG/RES", "", done, prefix, nullptr,
+       [](CommandTest& t, bool) {
+         EXPECT_TRUE(FileExists("TEST.RES"));
+         EXPECT_EQ(t.screen().TextAt(14, 19, 31), " CONVERSION READY -> TEST.RES !");
+       }},
       // 4: the fixed prefix goes into every free slot, or out again.
       {"FIXSP", "", prefix, prefix, nullptr,
        [](CommandTest& t, bool fixSp) {

@@ -46,6 +46,20 @@ class KeyerKeysTest : public KeyerTest {
   }
 };
 
+// Alt-C, the transmit switch where CapsLock cannot be read, shows the state
+// in the bottom right corner while the QSO window is current.
+TEST_F(KeyerKeysTest, AltCShowsTransmitInTheCorner) {
+  Press(EditorKind::kCall, Ext(0x2E));
+  EXPECT_TRUE(logger_.flags.PttKeyState);
+  EXPECT_EQ(screen().TextAt(kScorePanel.x1, kScreenRows, 19), "  SSB  TRANSMIT    ");
+  EXPECT_EQ(screen().AttrAt(kScorePanel.x1 + 2, kScreenRows), 0xCF);
+  EXPECT_EQ(screen().Window().y1, kQsoWindow.y1) << "the editor's window comes back";
+  Press(EditorKind::kCall, Ext(0x2E));
+  EXPECT_FALSE(logger_.flags.PttKeyState);
+  EXPECT_EQ(screen().TextAt(kScorePanel.x1, kScreenRows, 19), std::string(19, ' '));
+  EXPECT_EQ(screen().AttrAt(kScorePanel.x1 + 2, kScreenRows), 0x30);
+}
+
 // Insert on a new SSB entry goes over to CW first, so the call is a
 // duplicate only of a QSO made in CW on the band.
 TEST_F(KeyerKeysTest, InsertChecksTheNewEntryInTheModeItIsSentIn) {
