@@ -94,6 +94,7 @@ TEST_F(CommandsE2e, TheCommandsShowTheirSwitchesListsAndCharts) {
   Command(*s, "CQCQ");
   EXPECT_TRUE(s->WaitForRow(8, "F1 LOOP   :  OFF")) << s->Dump();
   s->SendKeys({"Escape"});  // a CQ already on its way stops
+  ::usleep(150'000);  // a lone ESC is told from an Alt key by the silence after it
 
   Command(*s, "QRQ30");
   EXPECT_TRUE(s->WaitForRow(6, "CW ACCEL. :   30 WPM")) << s->Dump();

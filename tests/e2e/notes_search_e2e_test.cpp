@@ -1,6 +1,7 @@
 // The notebook and the search keys as an operator meets them: the real
 // logger in a real terminal.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -111,6 +112,7 @@ TEST_F(NotesSearchE2e, AltSFindsAnEarlierCallAltOneJumpsAndAltDListsTheDatabase)
   EXPECT_TRUE(s->WaitForRow(4, "     2 SP9QQ         M")) << s->Dump();
   // Any key closes the list; the next one is the CALL editor's again.
   s->SendKeys({"Escape"});
+  ::usleep(150'000);  // a lone ESC is told from an Alt key by the silence after it
   s->Type("q");
   ASSERT_TRUE(s->WaitForRow(10, "  17 1405 SP1A17Q")) << s->Dump();
   EXPECT_EQ(s->Dump().find("FOUND in DBASE"), std::string::npos) << s->Dump();
