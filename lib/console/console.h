@@ -70,6 +70,8 @@ class Console {
   std::string ReadLine(int maxLen = 255);
   // The same, but Esc abandons the line: nothing is returned.
   std::optional<std::string> ReadLineOrEscape(int maxLen = 255);
+  // A decimal number typed as a line; nothing when the text is not a number.
+  std::optional<long> ReadNumber(int maxLen = 11);
   // Runs whenever a key read is Esc, in whatever prompt reads it (the
   // logger stops keying there); the key is still delivered.
   void SetEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
@@ -94,8 +96,6 @@ class Console {
     if (key == kEscByte && !scanCode && escapeAction_) escapeAction_();
     return key;
   }
-  // A decimal number typed as a line; nothing when the text is not a number.
-  std::optional<long> ReadNumber(int maxLen = 11);
 
  protected:
   void RunIdleTask() {
