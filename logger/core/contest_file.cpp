@@ -155,7 +155,9 @@ ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
   // An address from another machine, or out of the 16-bit range, is simply
   // not one of our ports.
   read.KeyingPort = IsKeyingRegister(ports, *port) ? static_cast<std::uint16_t>(*port) : FallbackKeyingPort(ports);
-  if (read.KeyingPort != *port) status.portNotice = FallbackNotice(ports, *port, read.KeyingPort);
+  // The start-up default names no port: a contest set up without one asked for none.
+  if (read.KeyingPort != *port && *port != kDefaultKeyingPort)
+    status.portNotice = FallbackNotice(ports, *port, read.KeyingPort);
   for (std::size_t i = 0; i < kCwMessageCount; ++i)
     read.CwMessages[i] = Cut(line(kFirstMessageLine + static_cast<int>(i)), kCwMessageMax);
   read.OperatingTicks = static_cast<std::uint32_t>(*ticks);

@@ -227,6 +227,7 @@ TEST_F(ContestFileTest, AKeyingPortThatMatchesNoPortIsReported) {
       {Machine({}, {2}), "1234", "Keying port 1234 is not on this machine; keying LPT2 "},
       {Machine({1}, {1}), std::to_string(ComRegister(1)), ""},
       {Machine({}, {}), std::to_string(kDefaultKeyingPort), ""},  // nothing to key with, nothing asked for
+      {Machine({1}, {1}), std::to_string(kDefaultKeyingPort), ""},  // no port was chosen
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = SampleLines();
