@@ -80,10 +80,19 @@ void BM_RenderFullChangeToPty(benchmark::State& state) {
     Terminal terminal(slave, slave);
     terminal.Enter();
     Renderer renderer;
-    terminal.Write(renderer.Render(FrameA(), 80, 25));
+    // The terminal is written without blocking: wait for room as the console does.
+    const auto write = [&terminal](const std::string& bytes) {
+      std::string_view rest = bytes;
+      while (!rest.empty()) {
+        rest.remove_prefix(terminal.WriteSome(rest));
+        pollfd p{terminal.OutFd(), POLLOUT, 0};
+        if (!rest.empty()) ::poll(&p, 1, 100);
+      }
+    };
+    write(renderer.Render(FrameA(), 80, 25));
     bool flip = true;
     for (auto _ : state) {
-      terminal.Write(renderer.Render(flip ? FrameB() : FrameA(), 80, 25));
+      write(renderer.Render(flip ? FrameB() : FrameA(), 80, 25));
       flip = !flip;
     }
     // Wait until the terminal side has taken everything, so the time counts it.

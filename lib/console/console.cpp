@@ -5,7 +5,11 @@
 
 namespace zelmor {
 
-std::string Console::ReadLine(int maxLen) {
+std::string Console::ReadLine(int maxLen) { return *ReadLineUntil(maxLen, false); }
+
+std::optional<std::string> Console::ReadLineOrEscape(int maxLen) { return ReadLineUntil(maxLen, true); }
+
+std::optional<std::string> Console::ReadLineUntil(int maxLen, bool escapeEnds) {
   std::string line;
   for (;;) {
     const std::uint8_t key = ReadKey();
@@ -14,6 +18,7 @@ std::string Console::ReadLine(int maxLen) {
       continue;
     }
     if (key == '\r') break;
+    if (key == kEscByte && escapeEnds) return std::nullopt;
     if (key == 8) {
       if (!line.empty()) {
         line.pop_back();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "lib/console/clock.h"
 #include "lib/console/keying.h"
@@ -67,8 +68,34 @@ class Console {
   // Line input with echo: Backspace erases, Enter ends, at most maxLen
   // characters are kept; extended keys are ignored.
   std::string ReadLine(int maxLen = 255);
+  // The same, but Esc abandons the line: nothing is returned.
+  std::optional<std::string> ReadLineOrEscape(int maxLen = 255);
   // A decimal number typed as a line; nothing when the text is not a number.
   std::optional<long> ReadNumber(int maxLen = 11);
+  // Runs whenever a key read is Esc, in whatever prompt reads it (the
+  // logger stops keying there); the key is still delivered.
+  void SetEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
+  // For a mode that gives Esc a meaning of its own: no action while it lasts.
+  class EscapeActionPause {
+   public:
+    explicit EscapeActionPause(Console& c) : console_(c), saved_(std::exchange(c.escapeAction_, nullptr)) {}
+    ~EscapeActionPause() { console_.escapeAction_ = std::move(saved_); }
+    EscapeActionPause(const EscapeActionPause&) = delete;
+    EscapeActionPause& operator=(const EscapeActionPause&) = delete;
+
+   private:
+    Console& console_;
+    std::function<void()> saved_;
+  };
+
+ protected:
+  // Every key byte an implementation's ReadKey returns passes through here.
+  std::uint8_t Delivered(std::uint8_t key) {
+    const bool scanCode = afterExtended_;
+    afterExtended_ = key == 0 && !scanCode;
+    if (key == kEscByte && !scanCode && escapeAction_) escapeAction_();
+    return key;
+  }
 
  protected:
   void RunIdleTask() {
@@ -77,9 +104,14 @@ class Console {
 
  private:
   std::function<void()> idleTask_;
+  static constexpr std::uint8_t kEscByte = 27;
+  std::optional<std::string> ReadLineUntil(int maxLen, bool escapeEnds);
+
   Screen screen_;
   Clock& clock_;
   ToneOutput* tone_ = nullptr;
+  std::function<void()> escapeAction_;
+  bool afterExtended_ = false;  // the next byte is the scan code of an extended key
 };
 
 }  // namespace zelmor

@@ -23,6 +23,9 @@ class KeyingRegister {
   // The value last written (the design's read-modify-write works on it).
   virtual std::uint8_t Read() const = 0;
   virtual void Write(std::uint8_t value) = 0;
+  // Why the register drives no lines although a device was named ("<device>:
+  // <reason>"), or "" when it drives them or was meant to drive nothing.
+  virtual std::string Problem() const { return {}; }
 };
 
 // Key and PTT as the lines see them, from a register value.
@@ -77,7 +80,8 @@ class CapsLockSource {
 
 // The machine's implementations. A port device path, "virtual" or a failing
 // device gives a register that keeps its value (and the trace) without
-// driving anything; opening never stops the program.
+// driving anything; opening never stops the program, and a failing device
+// says why in the register's Problem.
 std::unique_ptr<KeyingRegister> OpenKeyingRegister(PortKind kind, const std::string& device, KeyingTrace& trace);
 // Every way out puts the lines of the register opened last idle and keeps
 // them there (its Write only keeps the value), so a tick that still runs

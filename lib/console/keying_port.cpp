@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace zelmor {
 namespace {
@@ -25,35 +27,60 @@ void WriteControl(int fd, std::uint8_t value) noexcept {
   ::ioctl(fd, PPWCONTROL, &byte);
 }
 
+// Closes `fd` and returns -1 with the reason in `err`.
+int Refuse(int fd, int& err) {
+  err = errno;
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
 
-int OpenSerialLines(const std::string& path) {
+bool HangUpOnLastClose(int fd) {
+  termios t{};
+  if (::tcgetattr(fd, &t) != 0) return false;
+  if ((t.c_cflag & HUPCL) != 0) return true;
+  t.c_cflag |= HUPCL;
+  return ::tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+int OpenSerialLines(const std::string& path, int& err) {
+  err = 0;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  // From here on the lines are ours, and so is dropping them if we die.
+  HangUpOnLastClose(fd);
   // The lines may be left set by a previous user of the port; a transmitter
   // must not stay keyed while we start. A device that refuses this has no
   // lines to drive.
   int both = TIOCM_DTR | TIOCM_RTS;
-  if (::ioctl(fd, TIOCMBIC, &both) != 0) {
-    ::close(fd);
-    return -1;
-  }
+  if (::ioctl(fd, TIOCMBIC, &both) != 0) return Refuse(fd, err);
   return fd;
 }
 
-int OpenParallelLines(const std::string& path, std::uint8_t& control) {
+int OpenParallelLines(const std::string& path, std::uint8_t& control, int& err) {
+  err = 0;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  if (::ioctl(fd, PPCLAIM) != 0) {
-    ::close(fd);
+  if (fd < 0) {
+    err = errno;
     return -1;
   }
+  if (::ioctl(fd, PPCLAIM) != 0) return Refuse(fd, err);
   // Keep the bits we do not own (INIT, direction) as the port has them.
   unsigned char current = kParallelIdleControl;
   if (::ioctl(fd, PPRCONTROL, &current) != 0) current = kParallelIdleControl;
   control = IdleRegister(PortKind::kParallel, current);
   WriteControl(fd, control);
   return fd;
+}
+
+std::string PortOpenProblem(const std::string& device, int err) {
+  // A device without modem-control lines opens but cannot key.
+  const char* reason = err == ENOTTY || err == EINVAL ? "no keying lines" : std::strerror(err);
+  return device + ": " + reason;
 }
 
 void DriveLines(int fd, PortKind kind, std::uint8_t from, std::uint8_t to) noexcept {

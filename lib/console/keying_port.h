@@ -22,13 +22,23 @@ constexpr std::uint8_t IdleRegister(PortKind kind, std::uint8_t reg) {
 constexpr std::uint8_t kParallelIdleControl = 0x0E;
 
 // A serial port opened without becoming our controlling terminal and
-// without waiting for carrier, its DTR and RTS cleared at once. -1 when the
-// device cannot be opened or has no modem-control lines (a pty, a file).
-int OpenSerialLines(const std::string& path);
+// without waiting for carrier, hanging up on last close, its DTR and RTS
+// cleared at once. -1 when the device cannot be opened or has no
+// modem-control lines (a pty, a file); `err` then holds the reason (errno).
+int OpenSerialLines(const std::string& path, int& err);
+
+// Sets HUPCL, so the kernel drops DTR and RTS when the last descriptor of
+// the port closes: even a SIGKILL, which no handler sees, leaves the
+// transmitter unkeyed. False when the device has no terminal settings.
+bool HangUpOnLastClose(int fd);
 
 // A claimed parallel port with key and PTT put idle; `control` receives the
-// control register value written. -1 when it cannot be opened or claimed.
-int OpenParallelLines(const std::string& path, std::uint8_t& control);
+// control register value written. -1 when it cannot be opened or claimed;
+// `err` then holds the reason.
+int OpenParallelLines(const std::string& path, std::uint8_t& control, int& err);
+
+// Why a port could not key, for the operator: "<device>: <reason>".
+std::string PortOpenProblem(const std::string& device, int err);
 
 // Moves the lines from the register value `from` to `to`: on a serial port
 // only the DTR and RTS bits that differ are set or cleared, a parallel port

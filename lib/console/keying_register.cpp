@@ -74,13 +74,14 @@ void ResumeKeyingLines() {
 std::unique_ptr<KeyingRegister> OpenKeyingRegister(PortKind kind, const std::string& device,
                                                    KeyingTrace& trace) {
   const bool real = !device.empty() && device != kVirtualPort;
-  if (kind == PortKind::kSerial) {
-    const int fd = real ? OpenSerialLines(device) : -1;
-    return std::make_unique<PortRegister>(kind, fd, std::uint8_t{0}, trace);
-  }
-  std::uint8_t control = kParallelIdleControl;
-  const int fd = real ? OpenParallelLines(device, control) : -1;
-  return std::make_unique<PortRegister>(kind, fd, control, trace);
+  int err = 0;
+  std::uint8_t initial = kind == PortKind::kSerial ? 0 : kParallelIdleControl;
+  int fd = -1;
+  if (real)
+    fd = kind == PortKind::kSerial ? OpenSerialLines(device, err) : OpenParallelLines(device, initial, err);
+  auto reg = std::make_unique<PortRegister>(kind, fd, initial, trace);
+  if (real && fd < 0) reg->SetProblem(PortOpenProblem(device, err));
+  return reg;
 }
 
 }  // namespace zelmor

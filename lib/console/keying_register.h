@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "lib/console/keying.h"
 
@@ -26,6 +27,9 @@ class PortRegister final : public KeyingRegister {
   std::uint8_t Read() const override { return value_.load(); }
   void Write(std::uint8_t value) override;
 
+  std::string Problem() const override { return problem_; }
+  void SetProblem(std::string problem) { problem_ = std::move(problem); }
+
   bool DrivesDevice() const { return fd_ >= 0; }
   // Lines idle, register idle, latched until Resume. Async-signal-safe.
   void ReleaseNow() noexcept;
@@ -42,6 +46,7 @@ class PortRegister final : public KeyingRegister {
   std::atomic<std::uint8_t> lines_;  // what the lines show (and the trace said)
   std::atomic<bool> released_{false};
   std::mutex writing_;  // one Write at a time; the emergency path never takes it
+  std::string problem_;
 };
 
 }  // namespace zelmor

@@ -22,7 +22,7 @@ std::uint8_t ScriptedConsole::ReadKey() {
   }
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
-  return key;
+  return Delivered(key);
 }
 
 }  // namespace zelmor

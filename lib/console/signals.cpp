@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -18,6 +19,16 @@ namespace {
 int g_pipe[2] = {-1, -1};
 std::atomic<int> g_terminate{0};
 std::atomic<bool> g_redraw{false};
+// When the first termination request arrived (monotonic microseconds), 0
+// for none; and whether the tick thread has released the lines for it.
+std::atomic<std::int64_t> g_terminateSince{0};
+std::atomic<bool> g_stallReleased{false};
+
+std::int64_t MonotonicMicros() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
 
 void Poke() {
   const int saved = errno;
@@ -29,8 +40,11 @@ void Poke() {
 void OnSignal(int sig) {
   if (sig == SIGWINCH || sig == SIGCONT)
     g_redraw = true;
-  else
+  else {
     g_terminate = sig;
+    std::int64_t none = 0;
+    g_terminateSince.compare_exchange_strong(none, MonotonicMicros());
+  }
   Poke();
 }
 
@@ -65,17 +79,28 @@ void OnSuspend(int) {
 
 }  // namespace
 
+std::vector<int> TerminatingSignals() {
+  std::vector<int> sigs = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                           SIGXFSZ, SIGTRAP,   SIGSYS,  SIGIO,   SIGPWR,  SIGSTKFLT};
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigs.push_back(sig);
+  return sigs;
+}
+
+// SIGPIPE: a closed terminal shows as EIO/EPIPE on write.
+std::vector<int> IgnoredSignals() { return {SIGPIPE, SIGUSR1, SIGUSR2}; }
+
 int InstallSignalHandlers() {
   if (g_pipe[0] >= 0) return g_pipe[0];
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnSignal;
-  for (int sig : {SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGINT}) sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGWINCH, SIGCONT}) sigaction(sig, &sa, nullptr);
+  for (int sig : TerminatingSignals()) sigaction(sig, &sa, nullptr);
   sa.sa_handler = OnSuspend;
   sigaction(SIGTSTP, &sa, nullptr);
   sa.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &sa, nullptr);  // a closed terminal shows as EIO/EPIPE on write
+  for (int sig : IgnoredSignals()) sigaction(sig, &sa, nullptr);
   InstallCrashHandlers();
   return g_pipe[0];
 }
@@ -92,6 +117,14 @@ PendingSignals TakePendingSignals() {
 
 void WakeKeyWait() {
   if (g_pipe[1] >= 0) Poke();
+}
+
+void ReleaseLinesIfTerminationStalls() {
+  const std::int64_t since = g_terminateSince.load(std::memory_order_relaxed);
+  if (since == 0 || g_stallReleased.load(std::memory_order_relaxed)) return;
+  if (MonotonicMicros() - since < kTerminationGraceMicros) return;
+  g_stallReleased.store(true);
+  RunEmergencyStage(EmergencyStage::kKeyingLines);
 }
 
 }  // namespace zelmor

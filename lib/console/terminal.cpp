@@ -1,11 +1,15 @@
 #include "lib/console/terminal.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 #include "lib/console/fatal.h"
 #include "lib/console/key_codes.h"
@@ -37,16 +41,42 @@ struct SavedTerminal {
 };
 SavedTerminal g_saved;
 
-void WriteRaw(int fd, const char* bytes, std::size_t n) {
+// How long entering and leaving wait for a terminal that is slow to read:
+// long enough for a busy one, short enough that a stalled one cannot hold
+// up the way out.
+constexpr int kModeWriteMs = 200;
+
+long long MonotonicMillis() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Writes everything, waiting at most `withinMs` for a terminal that does
+// not read. Async-signal-safe.
+void WriteWithin(int fd, const char* bytes, std::size_t n, int withinMs) {
+  const long long deadline = MonotonicMillis() + withinMs;
   while (n > 0) {
-    ssize_t w = ::write(fd, bytes, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return;
+    const ssize_t w = ::write(fd, bytes, n);
+    if (w >= 0) {
+      bytes += w;
+      n -= static_cast<std::size_t>(w);
+      continue;
     }
-    bytes += w;
-    n -= static_cast<std::size_t>(w);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN) return;
+    const long long left = deadline - MonotonicMillis();
+    if (left <= 0) return;
+    pollfd p{fd, POLLOUT, 0};
+    ::poll(&p, 1, static_cast<int>(left));
   }
+}
+
+// A non-blocking descriptor of its own for the terminal on `fd`, or -1.
+int OpenNonBlockingWriter(int fd) {
+  if (!::isatty(fd)) return -1;
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
 }  // namespace
@@ -54,7 +84,7 @@ void WriteRaw(int fd, const char* bytes, std::size_t n) {
 void RestoreTerminalNow() {
   if (!g_saved.active.exchange(false)) return;
   const int saved = errno;
-  WriteRaw(g_saved.outFd, kLeaveSeq, sizeof kLeaveSeq - 1);
+  WriteWithin(g_saved.outFd, kLeaveSeq, sizeof kLeaveSeq - 1, kModeWriteMs);
   if (g_saved.haveTermios) ::tcsetattr(g_saved.inFd, TCSANOW, &g_saved.cooked);
   errno = saved;
 }
@@ -63,14 +93,18 @@ void ReenterTerminalNow() {
   if (g_saved.active.exchange(true)) return;
   const int saved = errno;
   if (g_saved.haveTermios) ::tcsetattr(g_saved.inFd, TCSANOW, &g_saved.raw);
-  WriteRaw(g_saved.outFd, kEnterSeq, sizeof kEnterSeq - 1);
+  WriteWithin(g_saved.outFd, kEnterSeq, sizeof kEnterSeq - 1, kModeWriteMs);
   errno = saved;
 }
 
 void Terminal::Enter() {
   if (entered_) return;
+  // Without a descriptor of its own (not a terminal, or one we may not
+  // open again) output blocks as it always did.
+  const int writer = OpenNonBlockingWriter(out_);
+  writeFd_ = writer >= 0 ? writer : out_;
   g_saved.inFd = in_;
-  g_saved.outFd = out_;
+  g_saved.outFd = writeFd_;
   g_saved.haveTermios = ::tcgetattr(in_, &g_saved.cooked) == 0;
   if (g_saved.haveTermios) {
     g_saved.raw = g_saved.cooked;
@@ -87,6 +121,9 @@ void Terminal::Leave() {
   if (!entered_) return;
   RestoreTerminalNow();
   RemoveEmergencyHook(EmergencyStage::kTerminal, &RestoreTerminalNow);
+  g_saved.outFd = out_;
+  if (writeFd_ != out_) ::close(writeFd_);
+  writeFd_ = out_;
   entered_ = false;
 }
 
@@ -98,7 +135,20 @@ bool Terminal::Size(int& cols, int& rows) const {
   return true;
 }
 
-void Terminal::Write(std::string_view bytes) const { WriteRaw(out_, bytes.data(), bytes.size()); }
+std::size_t Terminal::WriteSome(std::string_view bytes) const {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(writeFd_, bytes.data() + done, bytes.size() - done);
+    if (w >= 0) {
+      done += static_cast<std::size_t>(w);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return done;
+    return bytes.size();  // hung up: the key-reading side finds out and ends the run
+  }
+  return done;
+}
 
 std::optional<unsigned> Terminal::LinuxConsoleModifiers() const {
   char request = 6;  // TIOCLINUX subcode 6: the shift state

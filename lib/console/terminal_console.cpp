@@ -36,9 +36,17 @@ TerminalConsole::TerminalConsole(Clock& clock, int inFd, int outFd)
 
 TerminalConsole::~TerminalConsole() { terminal_.Leave(); }
 
+void TerminalConsole::Flush() {
+  unwritten_.erase(0, terminal_.WriteSome(unwritten_));
+}
+
 void TerminalConsole::Present() {
   lastPresent_ = MonotonicMicros();
   presented_ = true;
+  if (!unwritten_.empty()) {
+    Flush();
+    if (!unwritten_.empty()) return;  // still not reading: this frame merges into the next
+  }
   Frame frame;
   {
     std::lock_guard lock(screen().Mutex());
@@ -54,7 +62,8 @@ void TerminalConsole::Present() {
     bytes += '\a';
     bell_ = false;
   }
-  if (!bytes.empty()) terminal_.Write(bytes);
+  unwritten_ = std::move(bytes);
+  Flush();
 }
 
 void TerminalConsole::Beep() { bell_ = true; }
@@ -87,8 +96,13 @@ void TerminalConsole::Queue(const KeyDecoder::Key& key) {
 }
 
 void TerminalConsole::Pump(int timeoutMs) {
-  pollfd fds[2] = {{terminal_.InFd(), POLLIN, 0}, {signalFd_, POLLIN, 0}};
-  const int ready = ::poll(fds, signalFd_ >= 0 ? 2 : 1, timeoutMs);
+  // A frame waiting for the terminal is written as soon as it reads again.
+  const bool waitingOutput = !unwritten_.empty();
+  pollfd fds[3] = {{terminal_.InFd(), POLLIN, 0}, {signalFd_, POLLIN, 0}, {terminal_.OutFd(), POLLOUT, 0}};
+  if (signalFd_ < 0) fds[1].fd = -1;  // poll skips negative descriptors
+  if (!waitingOutput) fds[2].fd = -1;
+  const int ready = ::poll(fds, 3, timeoutMs);
+  if (ready > 0 && (fds[2].revents & POLLOUT)) Flush();
   if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
     char buf[4096];
     const ssize_t n = ::read(terminal_.InFd(), buf, sizeof buf);
@@ -138,7 +152,7 @@ std::uint8_t TerminalConsole::ReadKey() {
   }
   const std::uint8_t key = keys_.front();
   keys_.pop_front();
-  return key;
+  return Delivered(key);
 }
 
 }  // namespace zelmor

@@ -2,6 +2,7 @@
 // The console on a real terminal: keys decoded from the terminal's bytes,
 // the screen memory drawn by the renderer whenever the program waits.
 #include <deque>
+#include <string>
 #include <functional>
 
 #include "lib/console/console.h"
@@ -48,11 +49,17 @@ class TerminalConsole final : public Console {
   // into key bytes; acts on pending signals.
   void Pump(int timeoutMs);
   void Queue(const KeyDecoder::Key& key);
+  // Writes what the terminal takes of the frame not yet written.
+  void Flush();
 
   Terminal terminal_;
   KeyDecoder decoder_;
   Renderer renderer_;
   std::deque<std::uint8_t> keys_;
+  // The rest of a frame the terminal did not take. While it waits no new
+  // frame is made: the next one, made once this is out, carries every
+  // change since, so a terminal that stops reading costs one frame of memory.
+  std::string unwritten_;
   int signalFd_ = -1;
   // Terminal timings run on the machine's monotonic clock, not the
   // program's Clock: that one may be a test double that never moves.

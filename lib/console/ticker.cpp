@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "lib/console/fatal.h"
+#include "lib/console/signals.h"
 
 namespace zelmor {
 namespace {
@@ -71,6 +72,7 @@ class ThreadTicker final : public Ticker {
     AskForPrecision();
     while (Running()) {
       const std::uint64_t due = std::min(source_->Wait(), kMaxCatchUpTicks);
+      ReleaseLinesIfTerminationStalls();  // before a tick that could wait on a stuck main thread
       for (std::uint64_t i = 0; i < due && Running(); ++i) tick();
     }
   }

@@ -64,6 +64,21 @@ std::uint16_t FallbackKeyingPort(const PortTable& ports) {
   return kDefaultKeyingPort;
 }
 
+// A stored register as the operator knows it: the DOS port it belongs to.
+std::string RegisterName(std::int64_t value) {
+  for (std::size_t i = 0; i < kComBases.size(); ++i)
+    if (value == kComBases[i] + 4) return "COM" + std::to_string(i + 1);
+  for (std::size_t i = 0; i < kLptBases.size(); ++i)
+    if (value == kLptBases[i] + 2) return "LPT" + std::to_string(i + 1);
+  return std::to_string(value);
+}
+
+std::string FallbackNotice(const PortTable& ports, std::int64_t stored, std::uint16_t fallback) {
+  std::string instead = "no port keys";
+  if (IsKeyingRegister(ports, fallback)) instead = "keying " + RegisterName(fallback);
+  return "Keying port " + RegisterName(stored) + " is not on this machine; " + instead + " ";
+}
+
 struct LineFault {
   int line;
   std::string_view what;
@@ -140,6 +155,9 @@ ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
   // An address from another machine, or out of the 16-bit range, is simply
   // not one of our ports.
   read.KeyingPort = IsKeyingRegister(ports, *port) ? static_cast<std::uint16_t>(*port) : FallbackKeyingPort(ports);
+  // The start-up default names no port: a contest set up without one asked for none.
+  if (read.KeyingPort != *port && *port != kDefaultKeyingPort)
+    status.portNotice = FallbackNotice(ports, *port, read.KeyingPort);
   for (std::size_t i = 0; i < kCwMessageCount; ++i)
     read.CwMessages[i] = Cut(line(kFirstMessageLine + static_cast<int>(i)), kCwMessageMax);
   read.OperatingTicks = static_cast<std::uint32_t>(*ticks);

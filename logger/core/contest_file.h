@@ -54,6 +54,10 @@ struct ContestFileStatus {
   int err = 0;
   int line = 0;  // 1-based; 0 when every line was good
   std::string message;
+  // Set when the stored keying port is not one of this machine's ports (an
+  // unplugged adapter, a file from another station): which it was, and
+  // which port keys instead.
+  std::string portNotice;
   bool Ok() const { return err == 0 && line == 0; }
 };
 

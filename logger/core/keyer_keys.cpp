@@ -141,6 +141,7 @@ bool DispatchKeyerKey(Logger& logger, EditorKind kind, KeyCode key, int& exit) {
                  LoadOperatorSetup(logger, [&logger](std::string_view port, std::string_view setup) {
                    DrawSettingsPanel(logger, port, setup);
                  }));
+      ReportPortProblem(logger);  // the setup keys through the bound port: say if it cannot
       SelectQsoWindow(logger);
       return true;
     default:

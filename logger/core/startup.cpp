@@ -26,31 +26,33 @@ namespace zelmor {
 namespace {
 
 // The contests already in the directory, and below them the prompt for the
-// one to open or create.
-std::string PromptContestName(Logger& logger) {
+// one to open or create; nothing when Esc leaves the program.
+std::optional<std::string> PromptContestName(Logger& logger) {
   Screen& s = logger.screen();
   s.WriteLn();
   const int row = ShowArchivedContests(logger.console, logger.popups, 5, 3, 73, 19, "*.PAR", 11, 10);
   const WindowState picker = s.SaveState();
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  std::string name;
+  std::optional<std::string> name;
   do {
     s.GotoXY(5, row);
     s.ClrEol();
     s.Write("Enter file name (max. 8 char) : ");
-    name = logger.console.ReadLine(8);
-  } while (!ValidContestName(name));
+    name = logger.console.ReadLineOrEscape(8);
+  } while (name && !ValidContestName(*name));
   // The picker's popup closes from its own window.
   s.RestoreState(picker);
   ClosePopup(s, logger.popups);
   return name;
 }
 
-// Loads the contest's files; returns a notice for the operator, if any.
-std::string LoadContest(Logger& logger) {
+// Loads the contest's files; returns a notice for the operator, if any, and
+// in `portNotice` one for a keying port this machine does not have.
+std::string LoadContest(Logger& logger, std::string& portNotice) {
   const ContestFileStatus status = ReadContestFile(logger.ParFileName, logger.ports, logger.contest);
   if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
   if (!status.Ok()) FatalMessage(status.message);
+  portNotice = status.portNotice;
   if (!FileExists(logger.LogFileName)) return "";
   const LogLoadResult log = LoadLog(logger.table, logger.worked, logger.LogFileName);
   if (log.error) RunTimeError(logger.LogFileName, "read", log.error);
@@ -91,7 +93,13 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   if (contestName) {
     logger.ContestName = *contestName;
   } else {
-    logger.ContestName = PromptContestName(logger);
+    const std::optional<std::string> picked = PromptContestName(logger);
+    if (!picked) {  // as Esc in the set-up screen
+      s.ClrScr();
+      s.Write("Program aborted by user...");
+      return StartResult::kAborted;
+    }
+    logger.ContestName = *picked;
     if (!lock.Acquire("zelmor", logger.ContestName))
       FatalMessage(logger.ContestName + ": the contest is open in another zelmor");
   }
@@ -104,7 +112,8 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
 
   DrawMainScreen(logger);
-  const std::string notice = LoadContest(logger);
+  std::string portNotice;
+  const std::string notice = LoadContest(logger, portNotice);
   LoadContestNotes(logger);
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
@@ -119,9 +128,10 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  if (!notice.empty()) {
+  for (const std::string& text : {notice, portNotice}) {
+    if (text.empty()) continue;
     const WindowState entry = s.SaveState();
-    ErrorBox(logger.console, logger.popups, notice);
+    ErrorBox(logger.console, logger.popups, text);
     s.RestoreState(entry);
   }
   // The QSO times come from this clock: a new contest starts by checking it.

@@ -70,6 +70,9 @@ bool ExtendedKey(Logger& logger, KeyCode key) {
 }  // namespace
 
 void KeyboardCw(Logger& logger) {
+  // Esc here stops what is sent first and leaves only when nothing is: the
+  // console's stop-on-Esc would make every Esc a leaving one.
+  const Console::EscapeActionPause ownEscape(logger.console);
   Screen& screen = logger.screen();
   CursorOff(screen);
   StopKeying(logger);

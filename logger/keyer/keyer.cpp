@@ -18,6 +18,11 @@ Keyer::~Keyer() {
 void CreateKeyer(Logger& logger, KeyerMachine machine) {
   if (machine.capsLock) machine.capsLock->Clear();
   logger.keyer = std::make_shared<Keyer>(std::move(machine), logger.tickMutex);
+  // Esc stops the transmission in every prompt, not only in the entry
+  // fields: a name prompt must not let the CQ loop key on.
+  logger.console.SetEscapeAction([&logger] {
+    if (logger.keyer) StopKeying(logger);
+  });
 }
 
 std::unique_lock<std::mutex> LockKeyer(Logger& logger) { return std::unique_lock<std::mutex>(logger.tickMutex); }

@@ -58,6 +58,8 @@ struct Keyer {
   std::optional<PortKind> portKind;
   std::unique_ptr<KeyingRegister> port;
   std::string KeyingPortName;  // "COM1".."LPT3", empty when unbound
+  // Why the bound port keys nothing ("COM1 /dev/ttyUSB0: <reason>"), or "".
+  std::string PortProblem;
 
   FixedText<kSendBufferMax> SendBuffer;
   FixedText<kSentTextMax> SentText;  // letters, digits and "/" keyed since the last message key

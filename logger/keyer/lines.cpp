@@ -1,5 +1,6 @@
 #include "logger/keyer/lines.h"
 
+#include "lib/ui/error_box.h"
 #include "lib/util/bits.h"
 #include "lib/util/ports.h"
 
@@ -28,12 +29,26 @@ void SetOrClear(Keyer& keyer, int bit, bool set) {
 
 bool Parallel(const Keyer& keyer) { return keyer.portKind == PortKind::kParallel; }
 
+// An error box holds about 60 characters; a long device path gives way.
+constexpr std::size_t kProblemShown = 60;
+
+std::string ShortenedProblem(std::string text) {
+  if (text.size() <= kProblemShown) return text;
+  constexpr std::size_t kHead = 20;
+  return text.substr(0, kHead) + "..." + text.substr(text.size() - (kProblemShown - kHead - 3));
+}
+
 // Opens and binds the port; the old register goes with its device. The port
-// already bound stays open: reopening would only glitch its lines.
+// already bound stays open: reopening would only glitch its lines. One that
+// could not key is opened again (the adapter may be plugged in by now).
 std::string Bind(Keyer& keyer, PortKind kind, const std::string& device, std::string name) {
-  if (keyer.port && keyer.portKind == kind && keyer.KeyingPortName == name) return name;
+  if (keyer.port && keyer.portKind == kind && keyer.KeyingPortName == name && keyer.PortProblem.empty())
+    return name;
+  keyer.port.reset();  // the device is free before it opens again
   keyer.port = keyer.machine.openRegister ? keyer.machine.openRegister(kind, device) : nullptr;
   keyer.portKind = keyer.port ? std::optional<PortKind>(kind) : std::nullopt;
+  const std::string problem = keyer.port ? keyer.port->Problem() : "";
+  keyer.PortProblem = problem.empty() ? "" : ShortenedProblem(name + " " + problem);
   keyer.KeyingPortName = std::move(name);
   return keyer.KeyingPortName;
 }
@@ -95,13 +110,30 @@ void ReleaseLinesHeld(Keyer& keyer) {
 
 std::string BindKeyingPort(Logger& logger, std::uint16_t reg) {
   Keyer& keyer = *logger.keyer;
-  std::lock_guard lock(keyer.mutex);
-  std::string name = BindMatching(logger, keyer, reg);
-  if (!name.empty()) {
-    PttLine(keyer, false);
-    StopKeyingHeld(logger, keyer);
+  std::string name;
+  {
+    std::lock_guard lock(keyer.mutex);
+    name = BindMatching(logger, keyer, reg);
+    if (!name.empty()) {
+      PttLine(keyer, false);
+      StopKeyingHeld(logger, keyer);
+    }
   }
+  if (!name.empty()) ReportPortProblem(logger);
   return name;
+}
+
+void ReportPortProblem(Logger& logger) {
+  std::string problem;
+  {
+    std::lock_guard lock(logger.keyer->mutex);
+    problem = logger.keyer->PortProblem;
+  }
+  if (problem.empty()) return;
+  Screen& s = logger.screen();
+  const WindowState caller = s.SaveState();
+  ErrorBox(logger.console, logger.popups, problem + " ");
+  s.RestoreState(caller);
 }
 
 void StopKeying(Logger& logger) {
@@ -118,14 +150,18 @@ void ReleaseLines(Logger& logger) {
 
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {
   Keyer& keyer = *logger.keyer;
-  std::lock_guard lock(keyer.mutex);
-  ReleaseLinesHeld(keyer);
-  logger.contest.KeyingPort = reg;
-  std::string name = BindMatching(logger, keyer, reg);
-  if (!name.empty() && Parallel(keyer)) {
-    SetOrClear(keyer, kParallelStrobe, true);
-    SetOrClear(keyer, kParallelSelectIn, true);
+  std::string name;
+  {
+    std::lock_guard lock(keyer.mutex);
+    ReleaseLinesHeld(keyer);
+    logger.contest.KeyingPort = reg;
+    name = BindMatching(logger, keyer, reg);
+    if (!name.empty() && Parallel(keyer)) {
+      SetOrClear(keyer, kParallelStrobe, true);
+      SetOrClear(keyer, kParallelSelectIn, true);
+    }
   }
+  if (!name.empty()) ReportPortProblem(logger);
   return name;
 }
 

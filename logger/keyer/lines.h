@@ -21,15 +21,20 @@ void ReleaseLinesHeld(Keyer& keyer);
 
 // Binds the port whose register is `reg`, releases its PTT and stops keying.
 // Returns "COMn" or "LPTn", or "" when no port has that register (the
-// binding is then left as it was).
+// binding is then left as it was). A port whose device cannot key (missing,
+// no permission, no lines) is reported in an error box naming the device
+// and the reason; selecting it again tries the device again.
 std::string BindKeyingPort(Logger& logger, std::uint16_t reg);
+// Shows the bound port's problem, if it has one, in an error box.
+void ReportPortProblem(Logger& logger);
 // Esc, message keys over a CQ, keyboard CW: abort the transmission at once.
 void StopKeying(Logger& logger);
 // Puts key and PTT of the bound port in their idle state.
 void ReleaseLines(Logger& logger);
 // The COM and LPT commands: idle the old port's lines, make `reg` the
 // keying port and bind it without a stop (a parallel port gets STROBE and
-// then SELECT IN set, the idle key line). Returns the name as BindKeyingPort.
+// then SELECT IN set, the idle key line). Returns the name as BindKeyingPort,
+// and reports a port that cannot key as it does.
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg);
 
 }  // namespace zelmor

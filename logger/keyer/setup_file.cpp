@@ -54,6 +54,13 @@ T LowBits(std::int64_t value) {
   return static_cast<T>(static_cast<std::uint64_t>(value));
 }
 
+// Below this a dash is keyed for seconds; no contest is worked that slowly.
+constexpr std::uint8_t kSlowestSpeed = 5;
+// The ratio's limits with the margin the stepped values are compared with.
+constexpr double kRatioSlack = 1e-9;
+
+bool SoundRatio(double ratio) { return ratio >= kRatioMin - kRatioSlack && ratio <= kRatioMax + kRatioSlack; }
+
 std::string LineNotice(std::string_view name, std::size_t line) {
   return std::string(name) + " line " + std::to_string(line) + ": not a number";
 }
@@ -124,14 +131,19 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
   LoggerFlags& flags = logger.flags;
   std::uint8_t& qrq = logger.contest.QrqStep;
 
-  if (v.CwSpeed && *v.CwSpeed == 0)
-    notice = std::string(name) + ": speed 0 refused";
+  // Values that would leave no speed to time by, or would hold the key or
+  // the PTT down for seconds, are refused; the setting stays as it was.
+  const auto refuse = [&](std::string what) {
+    if (notice.empty()) notice = std::string(name) + ": " + what + " refused";
+  };
+  if (v.CwSpeed && *v.CwSpeed < kSlowestSpeed)
+    refuse("speed " + std::to_string(*v.CwSpeed));
   else if (v.CwSpeed)
     keyer.CwSpeed = *v.CwSpeed;
   const int speed = keyer.CwSpeed;
   const std::uint8_t wanted = v.QrqStep.value_or(qrq);
   if (speed + wanted > 255) {
-    if (notice.empty()) notice = std::string(name) + ": accel. " + std::to_string(wanted) + " refused";
+    refuse("accel. " + std::to_string(wanted));
     if (speed + qrq > 255) qrq = 0;
   } else {
     qrq = wanted;
@@ -139,11 +151,18 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
   if (v.AbbrevOn) flags.AbbrevOn = *v.AbbrevOn;
   if (v.SidetoneOn) flags.SidetoneOn = *v.SidetoneOn;
   if (v.SidetoneHz) keyer.SidetoneHz = *v.SidetoneHz;
-  if (v.SpaceRatio) {
+  if (v.SpaceRatio && !SoundRatio(*v.SpaceRatio)) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3g", *v.SpaceRatio);
+    refuse(std::string("ratio ") + shown);
+  } else if (v.SpaceRatio) {
     keyer.SpaceRatio = *v.SpaceRatio;
     keyer.SpaceRatioStepped = false;
   }
-  if (v.DashWeight) keyer.DashWeight = *v.DashWeight;
+  if (v.DashWeight && (*v.DashWeight < kDashWeightMin || *v.DashWeight > kDashWeightMax))
+    refuse("weight " + std::to_string(*v.DashWeight));
+  else if (v.DashWeight)
+    keyer.DashWeight = *v.DashWeight;
   if (v.CqLoopEnabled) {
     // A loop switched on by a file waits for F1: a setup never calls CQ by itself.
     flags.CqLoopEnabled = *v.CqLoopEnabled;
@@ -152,7 +171,7 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
   if (v.CqLoopDelay && *v.CqLoopDelay < 0) {
     // The user tick starts the F1 message whenever the loop timer has passed
     // the delay; a negative delay would call CQ by itself, loop on or off.
-    if (notice.empty()) notice = std::string(name) + ": delay " + std::to_string(*v.CqLoopDelay) + " refused";
+    refuse("delay " + std::to_string(*v.CqLoopDelay));
   } else if (v.CqLoopDelay) {
     keyer.CqLoopDelay = *v.CqLoopDelay;
   }

@@ -39,9 +39,12 @@ std::string SetupFileText(Logger& logger);
 SetupRead ParseSetup(std::string_view name, const std::vector<std::string>& lines);
 // Takes the values into the settings in one step as the tick sees them,
 // then the base timing for CwSpeed. Values that would leave no speed to
-// time by are refused: a speed of 0, and an acceleration taking CwSpeed +
-// QrqStep over 255 (the previous one stays when it still fits, else 0).
-// Returns the notice for a refused value, or "".
+// time by, or would hold the key down for seconds, are refused and the
+// setting keeps its value: a speed below 5, an acceleration taking CwSpeed +
+// QrqStep over 255 (the previous one stays when it still fits, else 0), a
+// dash weight outside 400..1200 and a space ratio outside 0.6..1.5 (the
+// ranges the keys step through), a negative CQ delay. Returns the notice
+// for the first refused value, or "".
 std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues& values);
 
 // Reads `name` into the settings and discards the keys typed ahead; a

@@ -19,7 +19,7 @@ constexpr KeyCode kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74), kCtrlPgDn = Ext
 // ratio read from a setup file keeps its value and is compared as it
 // stands, so a file's 0.6 still steps down to 0.5.
 constexpr double kRatioMargin = 1e-9;
-constexpr double kRatioMin = 0.6, kRatioMax = 1.5, kRatioStep = 0.1;
+constexpr double kRatioStep = 0.1;
 
 double OnTenths(double ratio) {
   const double tenths = std::round(ratio * 10.0);
@@ -42,10 +42,10 @@ bool ChangeSetting(Keyer& keyer, KeyCode key) {
       speed = speed < 20 ? 10 : static_cast<std::uint8_t>(speed - 10);
       return true;
     case keys::CtrlF(1):
-      if (keyer.DashWeight < 1200) keyer.DashWeight = static_cast<std::uint16_t>(keyer.DashWeight + 25);
+      if (keyer.DashWeight < kDashWeightMax) keyer.DashWeight = static_cast<std::uint16_t>(keyer.DashWeight + 25);
       return true;
     case keys::CtrlF(2):
-      if (keyer.DashWeight > 400) keyer.DashWeight = static_cast<std::uint16_t>(keyer.DashWeight - 25);
+      if (keyer.DashWeight > kDashWeightMin) keyer.DashWeight = static_cast<std::uint16_t>(keyer.DashWeight - 25);
       return true;
     case keys::CtrlF(3):
       if (keyer.SpaceRatio < kRatioMax - kRatioMargin) {

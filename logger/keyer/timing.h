@@ -8,6 +8,11 @@
 
 namespace zelmor {
 
+// The ranges the keys step the dash weight and the space ratio through
+// (Ctrl-F1..Ctrl-F4); a setup file holds no value outside them.
+constexpr std::uint16_t kDashWeightMin = 400, kDashWeightMax = 1200;
+constexpr double kRatioMin = 0.6, kRatioMax = 1.5;
+
 // Lock held. Dot 200/s, dash DashWeight/s, element space SpaceRatio*140/s
 // rounded, letter space = dash, in keyer ticks. A speed of 0 is refused and
 // leaves the lengths as they were: the tick would divide by it.

@@ -7,6 +7,9 @@
 //   console_demo wait            enter the console and wait for keys for ever
 //   console_demo runtime-error   enter the console, then fail a file operation
 //   console_demo crash           enter the console, then die of SIGSEGV
+//   console_demo stuck           key a virtual port (traced to ZELMOR_TRACE)
+//                                with the ticks running, then never read
+//                                keys again: a main thread that cannot act
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <string>
 
 #include "lib/console/fatal.h"
+#include "lib/console/keying.h"
 #include "lib/console/screen.h"
 #include "lib/console/terminal_console.h"
 
@@ -105,6 +109,17 @@ int main(int argc, char** argv) {
     if (mode == "crash") ::raise(SIGSEGV);
     for (;;) console.ReadKey();
   }
-  std::fprintf(stderr, "usage: %s draw DUMPFILE | wait | runtime-error | crash\n", argv[0]);
+  if (mode == "stuck") {
+    auto trace = zelmor::OpenKeyingTrace();
+    zelmor::TerminalConsole console(clock);
+    auto port = zelmor::OpenKeyingRegister(zelmor::PortKind::kSerial, "virtual", *trace);
+    auto ticker = zelmor::MakeTicker();
+    ticker->Start([] {});
+    port->Write(0x03);  // key and PTT down
+    console.screen().WriteAttr(1, 1, "READY", 0x1E);
+    console.Present();
+    for (;;) ::pause();
+  }
+  std::fprintf(stderr, "usage: %s draw DUMPFILE | wait | runtime-error | crash | stuck\n", argv[0]);
   return 2;
 }

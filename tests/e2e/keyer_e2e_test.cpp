@@ -7,32 +7,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "logger/core/contest_file.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
+#include "tests/support/trace_file.h"
 
 namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Event {
-  long long micros;
-  std::string line;  // "KEY", "PTT" or "TONE"
-  int value;
-};
-
-std::vector<Event> ReadTrace(const std::string& path) {
-  std::vector<Event> events;
-  std::istringstream in(ReadFile(path));
-  Event e;
-  while (in >> e.micros >> e.line >> e.value) events.push_back(e);
-  return events;
-}
+using Event = TraceEvent;
 
 // Morse of the characters an own call uses.
 std::string Morse(char ch) {

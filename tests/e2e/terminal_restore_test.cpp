@@ -1,24 +1,19 @@
 // Every way out of a full-screen program leaves the terminal as it found it:
 // the demo program runs on a pseudo-terminal this test owns, enters the
 // console, and then is killed, fails, crashes or is suspended.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <ostream>
-#include <optional>
-#include <stdexcept>
 #include <string>
+
+#include "tests/support/pty_program.h"
 
 namespace zelmor {
 namespace {
@@ -28,121 +23,20 @@ using namespace std::chrono_literals;
 constexpr char kEnterAltScreen[] = "\x1b[?1049h";
 constexpr char kLeaveAltScreen[] = "\x1b[?1049l";
 
-// The terminal flags a cooked (line-editing) terminal has and raw mode clears.
-struct Modes {
-  tcflag_t lflag, iflag, oflag;
-  bool operator==(const Modes&) const = default;
-};
+using testing::ModesOf;
+using testing::PtyProgram;
 
-Modes ModesOf(const termios& t) {
-  return {t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), t.c_iflag & (ICRNL | IXON), t.c_oflag & OPOST};
-}
-
-// The demo program on a fresh pseudo-terminal. The test keeps the slave side
-// open too, so its modes can be read after the program has gone.
-class DemoOnPty {
+// The demo program on a fresh pseudo-terminal.
+class DemoOnPty : public PtyProgram {
  public:
-  // ownSession: the terminal becomes the program's controlling terminal, as
-  // in a terminal window; otherwise it runs as a job of this test's session
-  // (a stop signal is only obeyed by a job whose session leader can resume it).
-  DemoOnPty(const char* mode, bool ownSession) {
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    if (::openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty");
-    ::tcgetattr(slave_, &before_);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      if (ownSession) {
-        ::setsid();
-        ::ioctl(slave_, TIOCSCTTY, 0);
-      } else {
-        ::setpgid(0, 0);
-      }
-      const rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);  // the crash case must not leave a core file
-      ::dup2(slave_, 0);
-      ::dup2(slave_, 1);
-      ::dup2(slave_, 2);
-      ::close(master_);
-      if (slave_ > 2) ::close(slave_);
-      ::execl(ZELMOR_CONSOLE_DEMO, ZELMOR_CONSOLE_DEMO, mode, static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-
-  ~DemoOnPty() {
-    if (pid_ > 0 && !reaped_) {
-      ::kill(pid_, SIGKILL);
-      ::kill(pid_, SIGCONT);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    ::close(master_);
-    ::close(slave_);
-  }
-
-  pid_t pid() const { return pid_; }
-  const termios& Before() const { return before_; }
-  termios Now() const {
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    return t;
-  }
-  const std::string& Output() const { return output_; }
-
-  // Reads what the program writes until `done` holds or the time is up.
-  bool ReadUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 3000ms) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      ReadSome(10);
-    }
-    return true;
-  }
-
-  // Waits for the program to end (or stop, with `stopped`); its wait status.
-  std::optional<int> Wait(bool stopped = false, std::chrono::milliseconds timeout = 3000ms) {
-    std::optional<int> status;
-    ReadUntil(
-        [&] {
-          int s = 0;
-          const pid_t r = ::waitpid(pid_, &s, WNOHANG | (stopped ? WUNTRACED : 0));
-          if (r == pid_) {
-            status = s;
-            if (!WIFSTOPPED(s)) reaped_ = true;
-          }
-          return status.has_value();
-        },
-        timeout);
-    // Whatever the program wrote last (bounded: a runaway program never stops writing).
-    const auto until = std::chrono::steady_clock::now() + 500ms;
-    while (std::chrono::steady_clock::now() < until && ReadSome(20)) {
-    }
-    return status;
-  }
+  DemoOnPty(const char* mode, bool ownSession, const Env& env = {})
+      : PtyProgram({ZELMOR_CONSOLE_DEMO, mode}, env, "", ownSession) {}
 
   bool Ready() {
     return ReadUntil([this] {
-      return output_.find("READY") != std::string::npos && (Now().c_lflag & ICANON) == 0;
+      return Output().find("READY") != std::string::npos && (Now().c_lflag & ICANON) == 0;
     });
   }
-
- private:
-  bool ReadSome(int timeoutMs) {
-    pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, timeoutMs) != 1) return false;
-    char buf[4096];
-    const ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) return false;
-    output_.append(buf, static_cast<std::size_t>(n));
-    return true;
-  }
-
-  int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
-  bool reaped_ = false;
-  termios before_{};
-  std::string output_;
 };
 
 struct ExitCase {
@@ -231,6 +125,37 @@ TEST(TerminalSuspend, StopRestoresTheTerminalAndContinueTakesItBack) {
   ASSERT_TRUE(status.has_value());
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
   EXPECT_EQ(ModesOf(demo.Now()), ModesOf(demo.Before()));
+}
+
+// The second line of defence: a termination the main thread never acts on
+// (here it sleeps for ever) still releases the lines, from the tick thread,
+// within a fraction of a second.
+TEST(TerminationStall, TheTickThreadReleasesTheLinesWhenTheMainThreadDoesNotAct) {
+  char dir[] = "/tmp/zelmor-stall-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string trace = std::string(dir) + "/trace.txt";
+  DemoOnPty demo("stuck", true, {{"ZELMOR_TRACE", trace}});
+  ASSERT_TRUE(demo.Ready()) << demo.Output();
+  const auto traceText = [&] {
+    std::string text;
+    if (FILE* f = std::fopen(trace.c_str(), "r")) {
+      char buf[512];
+      while (const std::size_t n = std::fread(buf, 1, sizeof buf, f)) text.append(buf, n);
+      std::fclose(f);
+    }
+    return text;
+  };
+  ASSERT_NE(traceText().find("KEY 1"), std::string::npos) << traceText();
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(demo.pid(), SIGTERM), 0);
+  ASSERT_TRUE(demo.ReadUntil([&] { return traceText().find("KEY 0") != std::string::npos; }, 2000ms))
+      << traceText();
+  const auto took = std::chrono::steady_clock::now() - asked;
+  EXPECT_LT(took, 1000ms);
+  EXPECT_NE(traceText().find("PTT 0"), std::string::npos) << traceText();
+  EXPECT_EQ(::kill(demo.pid(), 0), 0) << "the program still runs: the tick thread did it";
+  std::remove(trace.c_str());
+  ::rmdir(dir);
 }
 
 }  // namespace

@@ -75,6 +75,38 @@ TEST(TerminalConsolePty, KeyPollingInATightLoopDrawsAtMostEveryTwentyMillisecond
   EXPECT_GT(steps, static_cast<int>(frames));
 }
 
+// A terminal that stops reading never blocks the program: frames it cannot
+// take now are merged into the next, and once it reads again the screen it
+// shows is the latest one.
+TEST(TerminalConsolePty, AStalledTerminalNeverBlocksAndGetsTheLatestFrameAfterwards) {
+  testing::PtyConsole pty;
+  Screen& screen = pty.console().screen();
+  pty.console().Present();
+  pty.WaitOutputQuiet();
+  ASSERT_EQ(::tcflow(pty.slave(), TCOOFF), 0);
+  pty.ClearOutput();
+  const auto start = std::chrono::steady_clock::now();
+  for (int frame = 0; frame < 400; ++frame) {
+    // Whole screens of changes: far more than the terminal's buffer holds.
+    for (int row = 1; row <= kScreenRows; ++row)
+      screen.WriteAttr(1, row, std::string(kScreenCols, static_cast<char>('A' + frame % 26)),
+                       static_cast<std::uint8_t>(0x10 + frame % 7));
+    screen.WriteAttr(1, 1, "FRAME" + std::to_string(frame), 0x1E);
+    pty.console().Present();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "a write waited for the terminal";
+  ASSERT_EQ(::tcflow(pty.slave(), TCOON), 0);
+  pty.console().Present();  // the rest of the held frame
+  pty.WaitOutputQuiet(100);
+  pty.console().Present();  // and then what changed meanwhile
+  pty.WaitOutputQuiet(100);
+  const std::string out = pty.Output();
+  // Frame 399 is all 'J' (only the changed cells go out: "FRAME" stays).
+  EXPECT_NE(out.find("399"), std::string::npos);
+  EXPECT_NE(out.find(std::string(kScreenCols - 10, 'J')), std::string::npos);
+  EXPECT_LT(out.size(), 3u * 400 * kScreenCols) << "held frames were merged, not queued";
+}
+
 TEST(TerminalConsolePty, ReadKeyDrawsTheScreenBeforeItWaits) {
   testing::PtyConsole pty;
   ASSERT_FALSE(pty.console().KeyPressed());  // just drew: the next poll would not

@@ -215,6 +215,31 @@ TEST_F(ContestFileTest, KeyingPortIsKeptOnlyForAPortOfThisMachine) {
   }
 }
 
+// A stored port this machine lacks (an unplugged adapter, a file from
+// another station) is said, with the port that keys instead.
+TEST_F(ContestFileTest, AKeyingPortThatMatchesNoPortIsReported) {
+  const struct {
+    PortTable machine;
+    std::string stored, notice;
+  } cases[] = {
+      {Machine({1}, {1}), std::to_string(ComRegister(2)), "Keying port COM2 is not on this machine; keying LPT1 "},
+      {Machine({1}, {}), std::to_string(ComRegister(2)), "Keying port COM2 is not on this machine; no port keys "},
+      {Machine({}, {2}), "1234", "Keying port 1234 is not on this machine; keying LPT2 "},
+      {Machine({1}, {1}), std::to_string(ComRegister(1)), ""},
+      {Machine({}, {}), std::to_string(kDefaultKeyingPort), ""},  // nothing to key with, nothing asked for
+      {Machine({1}, {1}), std::to_string(kDefaultKeyingPort), ""},  // no port was chosen
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines[6] = c.stored;
+    Put(kPar, CrLf(lines));
+    ContestData data;
+    const ContestFileStatus status = ReadContestFile(kPar, c.machine, data);
+    EXPECT_TRUE(status.Ok());
+    EXPECT_EQ(status.portNotice, c.notice) << c.stored;
+  }
+}
+
 TEST_F(ContestFileTest, ABadNumberNamesTheFileAndTheLine) {
   struct Case {
     int line;

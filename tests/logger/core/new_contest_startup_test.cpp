@@ -112,5 +112,12 @@ TEST_F(NewContestStartupTest, EscInTheSetupEndsTheStartWithoutAFile) {
   EXPECT_EQ(Row(1), "Program aborted by user...");
 }
 
+TEST_F(NewContestStartupTest, EscAtTheNamePromptEndsTheStartAsInTheSetup) {
+  ASSERT_EQ(Start("NE\x1b"), StartResult::kAborted);
+  EXPECT_FALSE(FileExists("NE.PAR"));
+  EXPECT_TRUE(logger_->ContestName.empty());
+  EXPECT_EQ(Row(1), "Program aborted by user...");
+}
+
 }  // namespace
 }  // namespace zelmor::testing

@@ -43,12 +43,15 @@ struct Recording {
   std::vector<ToneEvent> tone;
   std::vector<std::uint8_t> writes;
   std::vector<std::string> opened;  // devices the keyer opened
+  std::string problem;               // what the registers opened next report
 };
 
 class RecordingRegister final : public KeyingRegister {
  public:
-  RecordingRegister(PortKind kind, Recording& rec, std::uint8_t initial) : kind_(kind), rec_(rec), value_(initial) {}
+  RecordingRegister(PortKind kind, Recording& rec, std::uint8_t initial)
+      : kind_(kind), rec_(rec), value_(initial), problem_(rec.problem) {}
   std::uint8_t Read() const override { return value_; }
+  std::string Problem() const override { return problem_; }
   void Write(std::uint8_t v) override {
     if (KeyDown(kind_, v) != KeyDown(kind_, value_)) rec_.key.push_back({rec_.tick, KeyDown(kind_, v)});
     if (PttOn(kind_, v) != PttOn(kind_, value_)) rec_.ptt.push_back({rec_.tick, PttOn(kind_, v)});
@@ -60,6 +63,7 @@ class RecordingRegister final : public KeyingRegister {
   PortKind kind_;
   Recording& rec_;
   std::uint8_t value_;
+  std::string problem_;
 };
 
 class RecordingTone final : public ToneOutput {

@@ -168,6 +168,44 @@ TEST_F(SetupFileTest, FaultyFilesKeepWhatWasReadRefuseWhatCannotWorkAndSaySo) {
   }
 }
 
+// Values that would hold the key or the PTT down for seconds are refused
+// like speed 0: the setting keeps its value and a dash stays a dash. The
+// ranges are those the keys step through; their ends are accepted.
+TEST_F(SetupFileTest, ValuesThatWouldHoldTheKeyDownForSecondsAreRefused) {
+  const auto file = [this](std::string speed, std::string ratio, std::string weight) {
+    return Lines({speed, "0", "TRUE", "TRUE", "500", ratio, weight, "FALSE", "0", "FALSE"});
+  };
+  const struct {
+    std::string text, notice;
+    int speed, weight;
+    double ratio;
+  } cases[] = {
+      {file("5", "1", "65535"), "BAD.SET: weight 65535 refused", 5, 600, 1.0},
+      {file("22", "1e300", "600"), "BAD.SET: ratio 1e+300 refused", 22, 600, 1.0},
+      {file("22", "-1", "600"), "BAD.SET: ratio -1 refused", 22, 600, 1.0},
+      {file("22", "0.5", "1201"), "BAD.SET: ratio 0.5 refused", 22, 600, 1.0},
+      {file("22", "1", "399"), "BAD.SET: weight 399 refused", 22, 600, 1.0},
+      {file("4", "1", "600"), "BAD.SET: speed 4 refused", 22, 600, 1.0},
+      {file("5", "0.6", "400"), "", 5, 400, 0.6},
+      {file("5", "1.5", "1200"), "", 5, 1200, 1.5},
+  };
+  for (const auto& c : cases) {
+    StartValues();
+    Put("BAD.SET", c.text);
+    EXPECT_EQ(ReadSetupFile(logger_, "BAD.SET"), c.notice);
+    EXPECT_EQ(keyer().CwSpeed, c.speed) << c.notice;
+    EXPECT_EQ(keyer().DashWeight, c.weight) << c.notice;
+    EXPECT_DOUBLE_EQ(keyer().SpaceRatio, c.ratio) << c.notice;
+    // Even the slowest, heaviest setting keys no element and leaves no gap
+    // of two seconds (400 keyer ticks).
+    Queue("TE");
+    ClearRecording();
+    KeyUntilEmpty();
+    for (const long down : DownLengths()) EXPECT_LT(down, 400) << c.notice;
+    for (const long gap : Gaps()) EXPECT_LT(gap, 400) << c.notice;
+  }
+}
+
 TEST_F(SetupFileTest, ANegativeCqDelayIsRefusedAndNothingIsSentByItself) {
   StartValues();
   Put("BAD.SET", Lines({"22", "0", "TRUE", "TRUE", "500", "1", "600", "FALSE", "-5", "FALSE"}));

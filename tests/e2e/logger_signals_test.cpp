@@ -1,0 +1,134 @@
+// The transmitter is released on every way out: the real logger keys a
+// virtual COM1 on a pseudo-terminal this test owns (every line change in
+// the trace file), and then a signal arrives or the terminal stops reading.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "logger/core/contest_file.h"
+#include "tests/support/pty_program.h"
+#include "tests/support/test_contest.h"
+#include "tests/support/tmux_session.h"
+#include "tests/support/trace_file.h"
+
+namespace zelmor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr char kF1[] = "\x1bOP";  // the CQ message
+
+class LoggerOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("logger-signals");
+    ContestData data = TestStation("CW");
+    data.KeyingPort = 0x3F8 + 4;  // COM1's modem-control register
+    WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
+    trace_ = dir_ + "/trace.txt";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The logger on its pty, keying the CQ message.
+  std::unique_ptr<PtyProgram> StartKeying() {
+    auto p = std::make_unique<PtyProgram>(
+        std::vector<std::string>{BuiltProgram("zelmor"), "test"},
+        PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
+                        {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
+        dir_, true);
+    EXPECT_TRUE(p->ReadUntil([&] { return p->Output().find("STATISTICS") != std::string::npos; }, 15s))
+        << p->Output();
+    p->Send(kF1);
+    EXPECT_TRUE(p->ReadUntil([&] { return KeyDowns() > 0; }, 10s)) << "the CQ message never keyed";
+    return p;
+  }
+  long KeyDowns() const {
+    const auto events = ReadTrace(trace_);
+    return std::count_if(events.begin(), events.end(), [](const TraceEvent& e) { return e.line == "KEY" && e.value == 1; });
+  }
+  // The program has ended with key and PTT released and the terminal as it was.
+  void ExpectReleasedAndRestored(const PtyProgram& p, const std::optional<int>& status) {
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*status)) << "status " << *status;
+    const auto events = ReadTrace(trace_);
+    EXPECT_EQ(LastTraced(events, "KEY"), 0) << ReadFile(trace_);
+    EXPECT_EQ(LastTraced(events, "PTT"), 0) << ReadFile(trace_);
+    EXPECT_EQ(ModesOf(p.Now()), ModesOf(p.Before())) << "the terminal is cooked again";
+  }
+  std::string dir_, trace_;
+};
+
+struct SignalCase {
+  const char* name;
+  int sig;
+  bool ends;  // false: ignored, the program keys on
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class SignalTable : public LoggerOnPty, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalTable, EndsWithTheLinesReleasedOrIsIgnored) {
+  const SignalCase& c = GetParam();
+  auto p = StartKeying();
+  ASSERT_EQ(::kill(p->pid(), c.sig), 0);
+  if (!c.ends) {
+    // Ignored: the transmission goes on (more elements are keyed) and the
+    // program still answers SIGTERM as usual.
+    const long before = KeyDowns();
+    EXPECT_TRUE(p->ReadUntil([&] { return KeyDowns() > before + 2; }, 5s)) << "keying stopped";
+    int status = 0;
+    EXPECT_EQ(::waitpid(p->pid(), &status, WNOHANG), 0) << "the program ended";
+    ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+  }
+  const auto status = p->Wait(false, 5s);
+  ExpectReleasedAndRestored(*p, status);
+  // The alternate screen was left after it was entered.
+  const std::string& out = p->Output();
+  EXPECT_GT(out.rfind("\x1b[?1049l"), out.find("\x1b[?1049h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTerminatingSignal, SignalTable,
+    ::testing::Values(SignalCase{"SIGTERM", SIGTERM, true}, SignalCase{"SIGHUP", SIGHUP, true},
+                      SignalCase{"SIGINT", SIGINT, true}, SignalCase{"SIGQUIT", SIGQUIT, true},
+                      SignalCase{"SIGALRM", SIGALRM, true}, SignalCase{"SIGVTALRM", SIGVTALRM, true},
+                      SignalCase{"SIGPROF", SIGPROF, true}, SignalCase{"SIGXCPU", SIGXCPU, true},
+                      SignalCase{"SIGXFSZ", SIGXFSZ, true}, SignalCase{"SIGTRAP", SIGTRAP, true},
+                      SignalCase{"SIGSYS", SIGSYS, true}, SignalCase{"SIGPWR", SIGPWR, true},
+                      SignalCase{"SIGSTKFLT", SIGSTKFLT, true}, SignalCase{"SIGIO", SIGIO, true},
+                      SignalCase{"SIGRTMIN", SIGRTMIN, true}, SignalCase{"SIGRTMIN_5", SIGRTMIN + 5, true},
+                      SignalCase{"SIGRTMAX", SIGRTMAX, true}, SignalCase{"SIGUSR1", SIGUSR1, false},
+                      SignalCase{"SIGUSR2", SIGUSR2, false}, SignalCase{"SIGPIPE", SIGPIPE, false}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
+
+// A terminal that stops reading (output stopped, as a stalled SSH session
+// whose buffer is full) while the CQ message keys: SIGTERM still ends the
+// program at once, lines released and files saved.
+TEST_F(LoggerOnPty, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
+  auto p = StartKeying();
+  ::tcflow(p->Slave(), TCOOFF);
+  // Keying goes on behind the stalled terminal (the clock redraws every
+  // second and finds no room).
+  const long before = KeyDowns();
+  ASSERT_TRUE(p->ReadUntil([&] { return KeyDowns() > before + 3; }, 5s));
+  fs::remove(dir_ + "/TEST.LOG");
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+  const auto status = p->Wait(false, 5s);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms) << "the end waited for the terminal";
+  ::tcflow(p->Slave(), TCOON);
+  ExpectReleasedAndRestored(*p, status);
+  EXPECT_TRUE(fs::exists(dir_ + "/TEST.LOG")) << "the log is saved";
+}
+
+}  // namespace
+}  // namespace zelmor::testing
