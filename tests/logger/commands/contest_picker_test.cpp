@@ -43,8 +43,9 @@ class ContestPickerTest : public InWorkDir {
     const std::string line = At(2, row, 16);
     ASSERT_EQ(line.substr(8), " kB free") << line;
     const long shown = std::stol(line.substr(0, 8));
-    // Other programs write to the disk meanwhile: allow a few megabytes.
-    EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(FreeBytes() / 1000), 5000.0);
+    // Other programs (parallel builds and tests) write to the disk meanwhile:
+    // allow a few hundred megabytes; a wrong unit would be off a thousandfold.
+    EXPECT_NEAR(static_cast<double>(shown), static_cast<double>(FreeBytes() / 1000), 500000.0);
     EXPECT_EQ(AttrAt(2, row), kFreeAttr);
   }
   std::string BottomEdge(int row) const { return console_.screen().TextAt(kX1, row, 1); }
