@@ -11,6 +11,7 @@
 
 #include "logger/core/contest_file.h"
 #include "logger/core/qso_record.h"
+#include "tests/e2e/logger_in_terminal.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
@@ -19,23 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LoggerE2e : public ::testing::Test {
+class LoggerE2e : public LoggerInTerminal {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir("logger-e2e");
-    ContestData data = TestStation();
-    data.DbaseOn = true;
-    WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  // The logger on TEST with the wall clock pinned.
-  std::unique_ptr<TmuxSession> StartLogger() {
-    auto session = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
-                                                 FakeTimeEnv("2026-12-16 14:05:30"));
-    EXPECT_TRUE(session->WaitForText("STATISTICS")) << session->Dump();
-    return session;
-  }
   static void LogQso(TmuxSession& s, const std::string& call, const std::string& province) {
     s.Type(call);
     s.SendKeys({"Enter", "Enter", "Enter"});
@@ -48,7 +34,6 @@ class LoggerE2e : public ::testing::Test {
     if (log.size() >= static_cast<std::size_t>(n) * 54) std::memcpy(&r, log.data() + (n - 1) * 54, 54);
     return r;
   }
-  std::string dir_;
 };
 
 TEST_F(LoggerE2e, LogsQsosQuitsAndShowsThemAgain) {

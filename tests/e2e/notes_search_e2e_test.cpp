@@ -4,35 +4,19 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "logger/core/contest_file.h"
 #include "logger/core/qso_table.h"
+#include "tests/e2e/logger_in_terminal.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
 namespace zelmor::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-class NotesSearchE2e : public ::testing::Test {
+class NotesSearchE2e : public LoggerInTerminal {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir("notes-e2e");
-    ContestData data = TestStation();
-    data.DbaseOn = true;
-    WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::unique_ptr<TmuxSession> StartLogger() {
-    auto session = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
-                                                 FakeTimeEnv("2026-12-16 14:05:30"));
-    EXPECT_TRUE(session->WaitForText("STATISTICS")) << session->Dump();
-    return session;
-  }
   // A log of n QSOs SP1A1, SP1A2 ... with one call replaced.
   void WriteLog(int n, int special, const std::string& call) {
     std::string bytes;
@@ -51,7 +35,6 @@ class NotesSearchE2e : public ::testing::Test {
     }
     WriteFile(dir_ + "/TEST.LOG", bytes);
   }
-  std::string dir_;
 };
 
 TEST_F(NotesSearchE2e, ANoteTypedIsCopiedToTheEntryLineWithCtrlJAndSaved) {

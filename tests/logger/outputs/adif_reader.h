@@ -1,5 +1,5 @@
 #pragma once
-// A small ADIF reader for the tests, written from the ADIF specification
+// A small ADIF reader for the tests, written from the published ADIF format
 // alone: a header is any text before <EOH> when the file does not start
 // with '<'; a field is <NAME:LENGTH[:TYPE]> followed by exactly LENGTH
 // bytes; names are case-blind; <EOR> ends a record; text between fields
