@@ -62,13 +62,15 @@ fuzz: deps
 
 # The whole suite built with AddressSanitizer and UBSan. The end-to-end
 # tests preload libfaketime ahead of the ASan runtime, hence the link-order
-# check is off.
+# check is off; leaks inside other projects' libraries are listed, with the
+# reason, in tests/sanitize/lsan.supp.
 SANITIZE_DIR ?= build-sanitize
 
 test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMOR_SANITIZE=ON >/dev/null
 	cmake --build $(SANITIZE_DIR) -j$$(nproc)
-	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:verify_asan_link_order=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp:print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j$$(nproc)
 
 clean:
