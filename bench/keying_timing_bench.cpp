@@ -2,9 +2,9 @@
 // runs for about ten seconds while every core spins on ordinary-priority
 // threads, and each tick's time is compared with the ideal grid of
 // 5957/1193182 s periods. Goal: p99 under 0.2 ms, worst under 1 ms.
-// Arguments (optional): seconds to run, number of spinning threads, and
-// "hold" to run with the CPUs' idle latency request held, as the keyer
-// holds it while a message is keyed.
+// Arguments (optional): seconds to run, number of spinning threads, then
+// "hold" to run with the CPUs' idle latency request held and "punctual" to
+// end each wait by polling, as the keyer does while a message is keyed.
 #include <sched.h>
 #include <time.h>
 
@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/grid_errors.h"
 #include "lib/console/idle_latency.h"
 #include "lib/console/keying.h"
 
@@ -27,12 +28,6 @@ std::int64_t MonotonicNanos() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-}
-
-double Percentile(const std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  const auto index = static_cast<std::size_t>(std::ceil(p * static_cast<double>(sorted.size()))) - 1;
-  return sorted[std::min(index, sorted.size() - 1)];
 }
 
 }  // namespace
@@ -56,10 +51,16 @@ int main(int argc, char** argv) {
   std::atomic<std::size_t> count{0};
   std::atomic<int> policy{-1};
   zelmor::IdleLatencyHold hold;
-  const bool holding = argc > 3 && std::string_view(argv[3]) == "hold";
+  bool holding = false, punctual = false;
+  for (int i = 3; i < argc; ++i) {
+    holding = holding || std::string_view(argv[i]) == "hold";
+    punctual = punctual || std::string_view(argv[i]) == "punctual";
+  }
   hold.Keep(holding);
   auto ticker = zelmor::MakeTicker();
+  zelmor::Ticker& self = *ticker;
   ticker->Start([&] {
+    self.KeepPunctual(punctual);
     const std::size_t i = count.load(std::memory_order_relaxed);
     if (i == 0) policy = ::sched_getscheduler(0);
     if (i < times.size()) times[i] = MonotonicNanos();
@@ -88,12 +89,12 @@ int main(int argc, char** argv) {
   std::sort(errors.begin(), errors.end());
 
   const char* scheduling = policy == SCHED_FIFO ? "SCHED_FIFO" : "SCHED_OTHER with 1 ns timer slack";
-  std::printf("keying_timing_bench: %zu ticks in %.1f s, %u spinning threads, tick thread %s, idle latency %s\n",
+  std::printf("keying_timing_bench: %zu ticks in %.1f s, %u spinning threads, tick thread %s, idle latency %s, %s waits\n",
               n, static_cast<double>(times[n - 1] - times[0]) / 1e9, cores, scheduling,
-              hold.Held() ? "held" : (holding ? "refused" : "not asked"));
+              hold.Held() ? "held" : (holding ? "refused" : "not asked"), punctual ? "punctual" : "plain");
   std::printf("  error against the grid: p50 %.3f ms  p99 %.3f ms  worst %.3f ms\n",
-              Percentile(errors, 0.50), Percentile(errors, 0.99), errors.back());
-  const bool met = Percentile(errors, 0.99) < 0.2 && errors.back() < 1.0;
+              zelmor::bench::Percentile(errors, 0.50), zelmor::bench::Percentile(errors, 0.99), errors.back());
+  const bool met = zelmor::bench::Percentile(errors, 0.99) < 0.2 && errors.back() < 1.0;
   std::printf("  goal (p99 < 0.2 ms, worst < 1 ms): %s\n", met ? "met" : "NOT met");
   return 0;
 }

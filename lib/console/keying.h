@@ -64,6 +64,10 @@ class Ticker {
   virtual void Start(std::function<void()> tick) = 0;
   // Returns when no tick runs any more; safe to call twice.
   virtual void Stop() = 0;
+  // While a message is keyed, each period may end with the tick thread
+  // polling instead of sleeping, so that a core's wake-up delay never
+  // reaches the key line; never while nothing is keyed.
+  virtual void KeepPunctual(bool /*wanted*/) {}
 };
 
 constexpr double kTickPeriodSeconds = 5957.0 / 1193182.0;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "lib/console/punctual_polling.h"
 #include "lib/console/ticker.h"
 
 namespace zelmor {
@@ -22,6 +23,11 @@ timespec ReadMonotonic() {
   return now;
 }
 
+long long MonotonicNanos() {
+  const timespec now = ReadMonotonic();
+  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
 class PeriodicTimer final : public TickSource {
  public:
   explicit PeriodicTimer(MonotonicNow now)
@@ -35,8 +41,10 @@ class PeriodicTimer final : public TickSource {
   PeriodicTimer(const PeriodicTimer&) = delete;
   PeriodicTimer& operator=(const PeriodicTimer&) = delete;
 
-  std::uint64_t Wait() override {
+  std::uint64_t Wait(bool punctual) override {
     pollfd fds[2] = {{timer_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    const bool polling = punctual && polling_.ShouldPoll();
+    if (polling) ApproachTheEnd(fds);
     while (::poll(fds, 2, -1) < 0) {
       if (errno != EINTR) return 0;
     }
@@ -46,6 +54,7 @@ class PeriodicTimer final : public TickSource {
       return 0;
     }
     if (::read(timer_, &count, sizeof count) != sizeof count) return 0;
+    if (punctual) polling_.Observe(polling, count, LatenessNanos(count));
     return count;
   }
 
@@ -88,8 +97,40 @@ class PeriodicTimer final : public TickSource {
     return leftNanos > 0 && leftNanos <= 2LL * kPeriodNanos;
   }
 
+  // Sleeps until kPunctualPollNanos before the period ends, then polls
+  // until it has ended (or a wake-up came), so the thread is running when
+  // the timer fires instead of waiting for a core to wake and schedule it.
+  // Returns early, leaving the rest to the blocking wait, whenever the
+  // timer's reading is not a plain time to the next period.
+  void ApproachTheEnd(pollfd (&fds)[2]) {
+    itimerspec left{};
+    if (::timerfd_gettime(timer_, &left) != 0) return;
+    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
+    if (leftNanos <= 0 || leftNanos > 2LL * kPeriodNanos) return;
+    if (leftNanos > kPunctualPollNanos) {
+      const timespec nap{0, static_cast<long>(leftNanos - kPunctualPollNanos)};
+      if (::ppoll(fds, 2, &nap, nullptr) != 0) return;
+    }
+    // Bounded by the clock, in case the timer and the clock disagree.
+    const long long until = MonotonicNanos() + kPunctualPollNanos + kPeriodNanos;
+    while (::poll(fds, 2, 0) == 0 && MonotonicNanos() < until) {
+    }
+  }
+
+  // How long ago the first of `count` periods just read ended, from the
+  // time the timer has left to the next one; 0 when that reading is not a
+  // plain time within a period.
+  long long LatenessNanos(std::uint64_t count) const {
+    itimerspec left{};
+    if (count == 0 || ::timerfd_gettime(timer_, &left) != 0) return 0;
+    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
+    if (leftNanos <= 0 || leftNanos > kPeriodNanos) return 0;
+    return static_cast<long long>(count - 1) * kPeriodNanos + (kPeriodNanos - leftNanos);
+  }
+
   MonotonicNow now_;
   int timer_, wake_;
+  PunctualPolling polling_;
 };
 
 }  // namespace

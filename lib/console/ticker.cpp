@@ -46,6 +46,7 @@ class ThreadTicker final : public Ticker {
     std::lock_guard lock(control_);
     if (thread_.joinable()) return;
     stop_.store(false);
+    punctual_.store(false);
     g_ticksHalted.store(false);
     // Armed here, on the caller's thread, so that a failure is reported
     // before the program goes on as if it could key.
@@ -65,13 +66,15 @@ class ThreadTicker final : public Ticker {
     thread_.join();
   }
 
+  void KeepPunctual(bool wanted) override { punctual_.store(wanted, std::memory_order_relaxed); }
+
  private:
   bool Running() const { return !stop_.load() && !g_ticksHalted.load(); }
 
   void Run(const std::function<void()>& tick) {
     AskForPrecision();
     while (Running()) {
-      const std::uint64_t due = std::min(source_->Wait(), kMaxCatchUpTicks);
+      const std::uint64_t due = std::min(source_->Wait(punctual_.load(std::memory_order_relaxed)), kMaxCatchUpTicks);
       ReleaseLinesIfTerminationStalls();  // before a tick that could wait on a stuck main thread
       for (std::uint64_t i = 0; i < due && Running(); ++i) tick();
     }
@@ -80,6 +83,7 @@ class ThreadTicker final : public Ticker {
   std::unique_ptr<TickSource> source_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> punctual_{false};
   std::mutex control_;
 };
 

@@ -15,8 +15,10 @@ class TickSource {
  public:
   virtual ~TickSource() = default;
   // Blocks until at least one period has ended or Wake is called; returns
-  // the number of periods ended since the last call (0 when woken).
-  virtual std::uint64_t Wait() = 0;
+  // the number of periods ended since the last call (0 when woken). A
+  // `punctual` wait sleeps only until shortly before the period ends and
+  // polls from there on, while polling keeps it on time (PunctualPolling).
+  virtual std::uint64_t Wait(bool punctual) = 0;
   // Ends a Wait in progress (from another thread).
   virtual void Wake() = 0;
   // Starts the periods afresh from now (a ticker started again must not
@@ -33,6 +35,11 @@ class TickSource {
 // not the kernel's timers), the timer is armed relative to now instead.
 using MonotonicNow = timespec (*)();
 std::unique_ptr<TickSource> OpenPeriodicTimer(MonotonicNow now = nullptr);
+
+// How long before a period ends a punctual wait stops sleeping: longer than
+// an idle core usually takes to wake and run the thread, short enough that
+// the polling costs six per cent of one core while a message is keyed.
+constexpr long kPunctualPollNanos = 300'000;
 
 // A ticker on `source`. More periods than kMaxCatchUpTicks missed at once
 // (the process was stopped, say) are not replayed: sending the missed part

@@ -93,15 +93,16 @@ void TimerTick(Logger& logger) {
     UserTick(logger);
   else
     KeyerTick(logger);
-  if (keyer.machine.idleHold) {
-    bool keying;
-    {
-      std::lock_guard lock(keyer.mutex);
-      keying = !keyer.SendBuffer.Empty();
-    }
-    // Only this thread touches the hold while the ticks run.
-    keyer.machine.idleHold->Keep(keying);
+  bool keying;
+  {
+    std::lock_guard lock(keyer.mutex);
+    keying = !keyer.SendBuffer.Empty();
   }
+  // Only this thread touches the hold while the ticks run. The last edge of
+  // a message (PTT off) falls on the tick that finds the queue empty, which
+  // the previous tick's request still covers.
+  if (keyer.machine.idleHold) keyer.machine.idleHold->Keep(keying);
+  keyer.machine.ticker->KeepPunctual(keying);
 }
 
 void KeyerTick(Logger& logger) {

@@ -31,8 +31,9 @@ class ScriptedSource final : public TickSource {
     script_.push_back(expirations);
     changed_.notify_all();
   }
-  std::uint64_t Wait() override {
+  std::uint64_t Wait(bool punctual) override {
     std::unique_lock lock(mutex_);
+    waits_.push_back(punctual);
     changed_.wait(lock, [this] { return woken_ || !script_.empty(); });
     if (woken_) {
       woken_ = false;
@@ -57,6 +58,11 @@ class ScriptedSource final : public TickSource {
     std::lock_guard lock(mutex_);
     return begun_;
   }
+  // Whether each wait so far was punctual.
+  std::vector<bool> Waits() {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
 
  private:
   std::mutex mutex_;
@@ -65,6 +71,7 @@ class ScriptedSource final : public TickSource {
   bool woken_ = false;
   int begun_ = 0;
   int armError_ = 0;
+  std::vector<bool> waits_;
 };
 
 // Counts ticks and lets the test wait for a number of them.
@@ -132,6 +139,34 @@ TEST(Ticker, StopsTwiceAndStartsAgainOnAFreshGrid) {
   }
 }
 
+// The tick decides whether the next wait is punctual; a new start begins
+// with plain waits.
+TEST(Ticker, WaitsArePunctualOnlyWhileTheTickAsks) {
+  auto source = std::make_unique<ScriptedSource>();
+  ScriptedSource& feed = *source;
+  TickCounter ticks;
+  auto ticker = MakeTicker(std::move(source));
+  Ticker& self = *ticker;
+  ticker->Start([&] {
+    self.KeepPunctual(ticks.Count() == 1);  // the second tick asks, the third lets go
+    ticks.Tick();
+  });
+  for (std::uint64_t n = 1; n <= 3; ++n) {
+    feed.Give(1);
+    ASSERT_TRUE(ticks.WaitFor(n));
+  }
+  ticker->Stop();
+  ticker->KeepPunctual(true);
+  ticker->Start([&] { ticks.Tick(); });
+  feed.Give(1);
+  ASSERT_TRUE(ticks.WaitFor(4));
+  ticker->Stop();
+  const std::vector<bool> waits = feed.Waits();
+  ASSERT_GE(waits.size(), 5u);
+  EXPECT_EQ(std::vector<bool>(waits.begin(), waits.begin() + 4), (std::vector<bool>{false, false, true, false}));
+  EXPECT_FALSE(waits[4]) << "restarted with a plain wait";
+}
+
 TEST(Ticker, ATickMayStopItsOwnTicker) {
   auto source = std::make_unique<ScriptedSource>();
   ScriptedSource& feed = *source;
@@ -166,7 +201,7 @@ TEST(PeriodicTimer, CountsEveryPeriodThatEnded) {
   const auto begun = std::chrono::steady_clock::now();
   timer->Begin();
   std::this_thread::sleep_for(50ms);
-  const std::uint64_t n = timer->Wait();
+  const std::uint64_t n = timer->Wait(false);
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begun;
   // However late this thread ran, no period was lost or invented.
   EXPECT_GE(n, static_cast<std::uint64_t>(0.050 / kTickPeriodSeconds));
@@ -207,7 +242,7 @@ TEST(PeriodicTimer, ArmsOnePeriodAheadWhateverTheClockReadingSays) {
       std::this_thread::sleep_for(2s);
       timer->Wake();
     });
-    const std::uint64_t n = timer->Wait();
+    const std::uint64_t n = timer->Wait(false);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begun;
     watchdog.join();
     EXPECT_GE(n, static_cast<std::uint64_t>(0.050 / kTickPeriodSeconds)) << i;
@@ -229,10 +264,28 @@ TEST(TickerDeathTest, ATimerThatCannotBeArmedIsReported) {
 }
 
 TEST(PeriodicTimer, WakeEndsAWait) {
-  auto timer = OpenPeriodicTimer();  // never begun: no period ever ends
-  std::thread waker([&] { timer->Wake(); });
-  EXPECT_EQ(timer->Wait(), 0u);
-  waker.join();
+  for (const bool punctual : {false, true}) {
+    auto timer = OpenPeriodicTimer();  // never begun: no period ever ends
+    std::thread waker([&] { timer->Wake(); });
+    EXPECT_EQ(timer->Wait(punctual), 0u) << punctual;
+    waker.join();
+  }
+}
+
+// A punctual wait keeps the same count as a plain one, period after period,
+// and a wake-up ends it as it ends a plain one.
+TEST(PeriodicTimer, PunctualWaitsCountEveryPeriod) {
+  auto timer = OpenPeriodicTimer();
+  const auto begun = std::chrono::steady_clock::now();
+  ASSERT_EQ(timer->Begin(), 0);
+  std::uint64_t periods = 0;
+  while (periods < 40) periods += timer->Wait(true);
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begun;
+  EXPECT_LE(periods, static_cast<std::uint64_t>(elapsed.count() / kTickPeriodSeconds) + 1);
+  EXPECT_GE(periods + 1, static_cast<std::uint64_t>(elapsed.count() / kTickPeriodSeconds));
+
+  timer->Wake();  // a wake-up already waiting wins over the period
+  EXPECT_EQ(timer->Wait(true), 0u);
 }
 
 TEST(Ticker, TheMachineTickerRunsAndStops) {

@@ -103,6 +103,7 @@ class FakeCapsLock final : public CapsLockSource {
 struct TickerState {
   std::function<void()> tick;
   int starts = 0, stops = 0;
+  bool punctual = false;
 };
 class FakeTicker final : public Ticker {
  public:
@@ -115,6 +116,7 @@ class FakeTicker final : public Ticker {
     s_.tick = nullptr;
     ++s_.stops;
   }
+  void KeepPunctual(bool wanted) override { s_.punctual = wanted; }
 
  private:
   TickerState& s_;

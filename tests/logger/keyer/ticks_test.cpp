@@ -21,9 +21,9 @@ class TicksTest : public KeyerTest {
   std::string ClockOnScreen() const { return console_.screen().TextAt(71, 1, 8); }
 };
 
-// The CPUs' idle latency request is held from the tick a message is seen
-// until the tick that finds the queue empty; where the device cannot be
-// opened, keying goes on without it.
+// The CPUs' idle latency request and the ticker's punctual waits are held
+// from the tick a message is seen until the tick that finds the queue empty;
+// where the device cannot be opened, keying goes on without the request.
 TEST_F(TicksTest, TheIdleLatencyRequestIsHeldWhileAMessageIsKeyed) {
   const std::string device =
       (std::filesystem::temp_directory_path() / ("zelmor-qos-" + std::to_string(::getpid()))).string();
@@ -32,13 +32,16 @@ TEST_F(TicksTest, TheIdleLatencyRequestIsHeldWhileAMessageIsKeyed) {
   const IdleLatencyHold& hold = *keyer().machine.idleHold;
   TimerTicks(30);
   EXPECT_FALSE(hold.Held()) << "nothing keyed, nothing held";
+  EXPECT_FALSE(ticker_.punctual) << "never polls while idle";
   Queue("EE");
   TimerTicks(1);
   EXPECT_TRUE(hold.Held());
+  EXPECT_TRUE(ticker_.punctual);
   std::ifstream written(device, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), std::string(4, '\0')) << "a bound of 0 us";
   for (int i = 0; i < 5000 && !Buffer().empty(); ++i) TimerTicks(1);
   EXPECT_FALSE(hold.Held()) << "released when the queue ran empty";
+  EXPECT_FALSE(ticker_.punctual);
   std::filesystem::remove(device);
 
   keyer().machine.idleHold = std::make_unique<IdleLatencyHold>(device + "/missing");
