@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
@@ -43,6 +44,10 @@ class PeriodicTimer final : public TickSource {
 
   std::uint64_t Wait(bool punctual) override {
     pollfd fds[2] = {{timer_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    // The tick the last wait led to is judged now that it has run: the
+    // thread can be put aside while it runs as well as before it wakes.
+    if (punctual && judging_) polling_.Observe(lastCount_, std::max(lastLateness_, LatenessNanos(1)));
+    judging_ = false;
     const bool polling = punctual && polling_.ShouldPoll();
     if (polling) ApproachTheEnd(fds);
     while (::poll(fds, 2, -1) < 0) {
@@ -54,7 +59,11 @@ class PeriodicTimer final : public TickSource {
       return 0;
     }
     if (::read(timer_, &count, sizeof count) != sizeof count) return 0;
-    if (punctual) polling_.Observe(polling, count, LatenessNanos(count));
+    if (punctual) {
+      judging_ = true;
+      lastCount_ = count;
+      lastLateness_ = LatenessNanos(count);
+    }
     return count;
   }
 
@@ -117,9 +126,9 @@ class PeriodicTimer final : public TickSource {
     }
   }
 
-  // How long ago the first of `count` periods just read ended, from the
-  // time the timer has left to the next one; 0 when that reading is not a
-  // plain time within a period.
+  // How long ago the first of the last `count` periods ended, from the time
+  // the timer has left to the next one; 0 when that reading is not a plain
+  // time within a period.
   long long LatenessNanos(std::uint64_t count) const {
     itimerspec left{};
     if (count == 0 || ::timerfd_gettime(timer_, &left) != 0) return 0;
@@ -131,6 +140,9 @@ class PeriodicTimer final : public TickSource {
   MonotonicNow now_;
   int timer_, wake_;
   PunctualPolling polling_;
+  bool judging_ = false;  // a punctual wait's tick is still to be judged
+  std::uint64_t lastCount_ = 0;
+  long long lastLateness_ = 0;
 };
 
 }  // namespace

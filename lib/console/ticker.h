@@ -17,7 +17,7 @@ class TickSource {
   // Blocks until at least one period has ended or Wake is called; returns
   // the number of periods ended since the last call (0 when woken). A
   // `punctual` wait sleeps only until shortly before the period ends and
-  // polls from there on, while polling keeps it on time (PunctualPolling).
+  // polls from there on, where polling keeps it on time (PunctualPolling).
   virtual std::uint64_t Wait(bool punctual) = 0;
   // Ends a Wait in progress (from another thread).
   virtual void Wake() = 0;
