@@ -65,8 +65,9 @@ class Ticker {
   // Returns when no tick runs any more; safe to call twice.
   virtual void Stop() = 0;
   // While a message is keyed, each period may end with the tick thread
-  // polling instead of sleeping, so that a core's wake-up delay never
-  // reaches the key line; never while nothing is keyed.
+  // polling instead of sleeping (where it runs at real-time priority), so
+  // that a core's wake-up delay never reaches the key line; never while
+  // nothing is keyed.
   virtual void KeepPunctual(bool /*wanted*/) {}
 };
 

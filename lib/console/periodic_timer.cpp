@@ -1,14 +1,13 @@
 #include <poll.h>
+#include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 
-#include "lib/console/punctual_polling.h"
 #include "lib/console/ticker.h"
 
 namespace zelmor {
@@ -29,6 +28,15 @@ long long MonotonicNanos() {
   return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
+// Polling pays only for a thread that no ordinary program can take the
+// core from: measured on a busy machine, an ordinary thread that polls is
+// put aside by the scheduler for a whole scheduler tick (4 ms) now and
+// then, ten times worse than the wake-up delay the polling hides.
+bool RunsRealTime() {
+  const int policy = ::sched_getscheduler(0);
+  return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
 class PeriodicTimer final : public TickSource {
  public:
   explicit PeriodicTimer(MonotonicNow now)
@@ -44,12 +52,7 @@ class PeriodicTimer final : public TickSource {
 
   std::uint64_t Wait(bool punctual) override {
     pollfd fds[2] = {{timer_, POLLIN, 0}, {wake_, POLLIN, 0}};
-    // The tick the last wait led to is judged now that it has run: the
-    // thread can be put aside while it runs as well as before it wakes.
-    if (punctual && judging_) polling_.Observe(lastCount_, std::max(lastLateness_, LatenessNanos(1)));
-    judging_ = false;
-    const bool polling = punctual && polling_.ShouldPoll();
-    if (polling) ApproachTheEnd(fds);
+    if (punctual && RunsRealTime()) ApproachTheEnd(fds);
     while (::poll(fds, 2, -1) < 0) {
       if (errno != EINTR) return 0;
     }
@@ -59,11 +62,6 @@ class PeriodicTimer final : public TickSource {
       return 0;
     }
     if (::read(timer_, &count, sizeof count) != sizeof count) return 0;
-    if (punctual) {
-      judging_ = true;
-      lastCount_ = count;
-      lastLateness_ = LatenessNanos(count);
-    }
     return count;
   }
 
@@ -126,23 +124,8 @@ class PeriodicTimer final : public TickSource {
     }
   }
 
-  // How long ago the first of the last `count` periods ended, from the time
-  // the timer has left to the next one; 0 when that reading is not a plain
-  // time within a period.
-  long long LatenessNanos(std::uint64_t count) const {
-    itimerspec left{};
-    if (count == 0 || ::timerfd_gettime(timer_, &left) != 0) return 0;
-    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
-    if (leftNanos <= 0 || leftNanos > kPeriodNanos) return 0;
-    return static_cast<long long>(count - 1) * kPeriodNanos + (kPeriodNanos - leftNanos);
-  }
-
   MonotonicNow now_;
   int timer_, wake_;
-  PunctualPolling polling_;
-  bool judging_ = false;  // a punctual wait's tick is still to be judged
-  std::uint64_t lastCount_ = 0;
-  long long lastLateness_ = 0;
 };
 
 }  // namespace

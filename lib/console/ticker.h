@@ -16,8 +16,8 @@ class TickSource {
   virtual ~TickSource() = default;
   // Blocks until at least one period has ended or Wake is called; returns
   // the number of periods ended since the last call (0 when woken). A
-  // `punctual` wait sleeps only until shortly before the period ends and
-  // polls from there on, where polling keeps it on time (PunctualPolling).
+  // `punctual` wait of a thread at real-time priority sleeps only until
+  // shortly before the period ends and polls from there on.
   virtual std::uint64_t Wait(bool punctual) = 0;
   // Ends a Wait in progress (from another thread).
   virtual void Wake() = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -270,6 +272,43 @@ TEST(PeriodicTimer, WakeEndsAWait) {
     EXPECT_EQ(timer->Wait(punctual), 0u) << punctual;
     waker.join();
   }
+}
+
+// The processor time this thread spends in `n` waits.
+double CpuMillisOfWaits(TickSource& timer, bool punctual, int n) {
+  timespec start{}, end{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+  for (int i = 0; i < n; ++i) timer.Wait(punctual);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+  return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
+// Punctual waits poll only at real-time priority: an ordinary thread that
+// polls is put aside by a busy scheduler. Polling shows as processor time,
+// about kPunctualPollNanos a period.
+TEST(PeriodicTimer, PunctualWaitsPollOnlyAtRealTimePriority) {
+  constexpr int kWaits = 40;
+  const double pollMillis = kWaits * kPunctualPollNanos / 1e6;  // 12 ms
+  std::thread ordinary([&] {
+    auto timer = OpenPeriodicTimer();
+    ASSERT_EQ(timer->Begin(), 0);
+    EXPECT_LT(CpuMillisOfWaits(*timer, true, kWaits), pollMillis / 4) << "an ordinary thread sleeps";
+  });
+  ordinary.join();
+
+  bool permitted = false;
+  std::thread realTime([&] {
+    sched_param param{};
+    param.sched_priority = 1;
+    permitted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+    if (!permitted) return;
+    auto timer = OpenPeriodicTimer();
+    ASSERT_EQ(timer->Begin(), 0);
+    EXPECT_LT(CpuMillisOfWaits(*timer, false, kWaits), pollMillis / 4) << "a plain wait sleeps";
+    EXPECT_GT(CpuMillisOfWaits(*timer, true, kWaits), pollMillis / 2) << "a punctual one polls";
+  });
+  realTime.join();
+  if (!permitted) GTEST_SKIP() << "real-time priority is not permitted here; the polling half was not run";
 }
 
 // A punctual wait keeps the same count as a plain one, period after period,
