@@ -23,10 +23,9 @@ timespec ReadMonotonic() {
   return now;
 }
 
-long long MonotonicNanos() {
-  const timespec now = ReadMonotonic();
-  return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
+long long Nanos(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+long long MonotonicNanos() { return Nanos(ReadMonotonic()); }
 
 // Polling pays only for a thread that no ordinary program can take the
 // core from: measured on a busy machine, an ordinary thread that polls is
@@ -98,10 +97,17 @@ class PeriodicTimer final : public TickSource {
       std::uint64_t ended = 0;
       if (::read(timer_, &ended, sizeof ended) != sizeof ended || ended > 1) return false;
     }
+    return NanosToNextEnd() > 0;
+  }
+
+  // The time to the next period's end as the timer itself counts it (no
+  // clock reading involved); 0 when that is not a plain time within two
+  // periods: disarmed, or armed far off.
+  long long NanosToNextEnd() const {
     itimerspec left{};
-    if (::timerfd_gettime(timer_, &left) != 0) return false;
-    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
-    return leftNanos > 0 && leftNanos <= 2LL * kPeriodNanos;
+    if (::timerfd_gettime(timer_, &left) != 0) return 0;
+    const long long nanos = Nanos(left.it_value);
+    return nanos > 0 && nanos <= 2LL * kPeriodNanos ? nanos : 0;
   }
 
   // Sleeps until kPunctualPollNanos before the period ends, then polls
@@ -110,10 +116,8 @@ class PeriodicTimer final : public TickSource {
   // Returns early, leaving the rest to the blocking wait, whenever the
   // timer's reading is not a plain time to the next period.
   void ApproachTheEnd(pollfd (&fds)[2]) {
-    itimerspec left{};
-    if (::timerfd_gettime(timer_, &left) != 0) return;
-    const long long leftNanos = left.it_value.tv_sec * 1'000'000'000LL + left.it_value.tv_nsec;
-    if (leftNanos <= 0 || leftNanos > 2LL * kPeriodNanos) return;
+    const long long leftNanos = NanosToNextEnd();
+    if (leftNanos == 0) return;
     if (leftNanos > kPunctualPollNanos) {
       const timespec nap{0, static_cast<long>(leftNanos - kPunctualPollNanos)};
       if (::ppoll(fds, 2, &nap, nullptr) != 0) return;

@@ -56,17 +56,7 @@ class CommandTest : public InWorkDir {
     rec_ = Recording{};
     console_ = std::make_unique<ScriptedConsole>(clock_);
     logger_ = std::make_unique<Logger>(*console_, PortTable{{"virtual", "virtual", "", ""}, {"virtual", "", ""}});
-    KeyerMachine m;
-    m.openRegister = [this](PortKind kind, const std::string& device) {
-      rec_.opened.push_back(device);
-      auto reg = std::make_unique<RecordingRegister>(kind, rec_, kind == PortKind::kSerial ? 0x00 : 0x0B);
-      register_ = reg.get();
-      return reg;
-    };
-    m.tone = std::make_unique<RecordingTone>(rec_);
-    m.capsLock = std::make_unique<FakeCapsLock>(caps_);
-    m.ticker = std::make_unique<FakeTicker>(ticker_);
-    CreateKeyer(*logger_, std::move(m));
+    CreateKeyer(*logger_, RecordingMachine(rec_, register_, caps_, ticker_));
     ASSERT_EQ(StartLogger(*logger_, std::string("TEST"), lock_), StartResult::kRun);
   }
   bool Run() {

@@ -122,6 +122,22 @@ class FakeTicker final : public Ticker {
   TickerState& s_;
 };
 
+// A keyer machine whose every device records into the test's state; the
+// register opened last is left in `opened`.
+inline KeyerMachine RecordingMachine(Recording& rec, RecordingRegister*& opened, CapsState& caps, TickerState& ticker) {
+  KeyerMachine m;
+  m.openRegister = [&rec, &opened](PortKind kind, const std::string& device) {
+    rec.opened.push_back(device);
+    auto reg = std::make_unique<RecordingRegister>(kind, rec, kind == PortKind::kSerial ? 0x00 : 0x0B);
+    opened = reg.get();
+    return reg;
+  };
+  m.tone = std::make_unique<RecordingTone>(rec);
+  m.capsLock = std::make_unique<FakeCapsLock>(caps);
+  m.ticker = std::make_unique<FakeTicker>(ticker);
+  return m;
+}
+
 // Key-down intervals: tick of the write that pressed, tick of the release.
 struct Mark {
   long down, up;
@@ -137,17 +153,7 @@ class KeyerTest : public ::testing::Test {
     logger_.contest.KeyingPort = kCom1;
     logger_.table.CurrentMode = kModeCw;
     (void)logger_.Current();
-    KeyerMachine m;
-    m.openRegister = [this](PortKind kind, const std::string& device) {
-      rec_.opened.push_back(device);
-      auto reg = std::make_unique<RecordingRegister>(kind, rec_, kind == PortKind::kSerial ? 0x00 : 0x0B);
-      register_ = reg.get();
-      return reg;
-    };
-    m.tone = std::make_unique<RecordingTone>(rec_);
-    m.capsLock = std::make_unique<FakeCapsLock>(caps_);
-    m.ticker = std::make_unique<FakeTicker>(ticker_);
-    CreateKeyer(logger_, std::move(m));
+    CreateKeyer(logger_, RecordingMachine(rec_, register_, caps_, ticker_));
     BindKeyingPort(logger_, kCom1);
     ClearRecording();
   }
