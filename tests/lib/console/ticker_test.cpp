@@ -287,12 +287,14 @@ double CpuMillisOfWaits(TickSource& timer, bool punctual, int n) {
 // polls is put aside by a busy scheduler. Polling shows as processor time,
 // about kPunctualPollNanos a period.
 TEST(PeriodicTimer, PunctualWaitsPollOnlyAtRealTimePriority) {
-  constexpr int kWaits = 40;
-  const double pollMillis = kWaits * kPunctualPollNanos / 1e6;  // 12 ms
+  constexpr int kWaits = 100;
+  // Polling costs at least this; a sleeping wait, a small part of it even
+  // on a loaded machine (about 0.09 ms a wait seen under the full suite).
+  const double pollMillis = kWaits * kPunctualPollNanos / 1e6;  // 30 ms
   std::thread ordinary([&] {
     auto timer = OpenPeriodicTimer();
     ASSERT_EQ(timer->Begin(), 0);
-    EXPECT_LT(CpuMillisOfWaits(*timer, true, kWaits), pollMillis / 4) << "an ordinary thread sleeps";
+    EXPECT_LT(CpuMillisOfWaits(*timer, true, kWaits), pollMillis / 2) << "an ordinary thread sleeps";
   });
   ordinary.join();
 
@@ -304,7 +306,7 @@ TEST(PeriodicTimer, PunctualWaitsPollOnlyAtRealTimePriority) {
     if (!permitted) return;
     auto timer = OpenPeriodicTimer();
     ASSERT_EQ(timer->Begin(), 0);
-    EXPECT_LT(CpuMillisOfWaits(*timer, false, kWaits), pollMillis / 4) << "a plain wait sleeps";
+    EXPECT_LT(CpuMillisOfWaits(*timer, false, kWaits), pollMillis / 2) << "a plain wait sleeps";
     EXPECT_GT(CpuMillisOfWaits(*timer, true, kWaits), pollMillis / 2) << "a punctual one polls";
   });
   realTime.join();
