@@ -1,0 +1,33 @@
+#pragma once
+// This position's QSOs waiting for the shared log to acknowledge them. A
+// QSO stays queued until the server has taken the version queued last, and
+// is sent again after every reconnection; a newer version of a queued QSO
+// replaces the older one. The versions handed out never go back, so an edit
+// made before the previous one came back from the shared log still wins.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "logger/core/station_log.h"
+#include "logger/core/qso_table.h"
+
+namespace zelmor {
+
+struct StationOutbox {
+  std::map<std::uint32_t, StationQso> pending;  // by record number
+  std::map<std::uint32_t, std::uint32_t> issued;  // highest version handed out, by record number
+};
+
+// Queues record `nr` of this position under the next version.
+const StationQso& QueueOwnQso(StationOutbox& box, const StationLog& log, std::uint32_t nr, const QsoRecord& record);
+// The server took this version: it leaves the queue unless a newer one
+// replaced it meanwhile.
+void AcknowledgeQso(StationOutbox& box, std::uint32_t nr, std::uint32_t version);
+std::vector<StationQso> PendingQsos(const StationOutbox& box);
+
+// At start-up: queues every QSO of the table that the shared log lacks or
+// holds in another form (logged or edited while this position was cut off
+// and then closed).
+int QueueUnsharedQsos(StationOutbox& box, const StationLog& log, QsoTable& table);
+
+}  // namespace zelmor
