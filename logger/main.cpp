@@ -20,6 +20,7 @@
 #include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
 #include "logger/keyer/keyer.h"
+#include "logger/net/net_startup.h"
 #include "logger/rig/rig_startup.h"
 
 namespace {
@@ -34,6 +35,8 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
   StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
+    logger.contestLoaded = [&logger, net] { StartNet(logger, net, std::getenv("ZELMOR_STATION"), WakeKeyWait); };
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);

@@ -34,6 +34,17 @@ void PartialCheck(Logger& logger, std::string_view text) {
     }
   }
 
+  // Then the other positions' calls, while there is room.
+  ForEachOtherQso(logger.station, [&](const std::string&, const QsoRecord& r) {
+    if (col > kLastColumn || r.Call.View().find(text) == std::string_view::npos) return;
+    screen.GotoXY(col, row);
+    screen.Write(r.Call.View());
+    if (++row == kRowsPerColumn + 1) {
+      col += kColumnStep;
+      row = 1;
+    }
+  });
+
   screen.SetTextColor(kWhite);
   screen.SetTextBackground(kGreen);
   screen.SetWindow(kQsoWindow);

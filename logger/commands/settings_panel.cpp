@@ -17,6 +17,7 @@ constexpr int kStatusRow = 25, kStatusFirstCol = 3;
 // notice may make it longer, and it is cut only at the screen's edge.
 constexpr int kNoticeCol = 14, kNoticeMax = kScreenCols - kNoticeCol - 1;
 constexpr int kUserTicksPerSecond = 18;
+constexpr int kNetStateCol = 55;
 
 // What the panel shows of the keyer; its start values when there is none.
 struct KeyerValues {
@@ -90,6 +91,9 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
       {33, 8, "F1 LOOP   :  " + loop},
   };
   for (const auto& line : lines) s.WriteAttr(line.col, line.row, line.text, s.TextAttr());
+  // Right of the title box: the position's name and the shared log's state.
+  s.WriteAttr(kNetStateCol, 1, logger.NetStationText, s.TextAttr());
+  s.WriteAttr(kNetStateCol, 2, logger.NetStateText, s.TextAttr());
   SelectQsoWindow(logger);
 }
 

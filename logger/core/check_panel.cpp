@@ -58,10 +58,19 @@ void DrawHeading(Screen& screen) {
 }
 
 // The worked-before line of one record in its band and mode cell.
-void ShowWorkedBefore(Screen& screen, const QsoRecord& r, int band, int mode) {
+// `who` is the record's number, or the position that logged it.
+void ShowWorkedBefore(Screen& screen, const QsoRecord& r, int band, int mode, const std::string& who) {
   const int column = (mode == kModeCw ? kCwCellColumn : kSsbCellColumn) + 3;
   screen.WriteFrom(column, band + 1,
-             NrText(r) + " " + r.Time.Str() + " " + r.Call.Str() + " " + r.RstRcvd.Str() + " " + r.Province.Str());
+             who + " " + r.Time.Str() + " " + r.Call.Str() + " " + r.RstRcvd.Str() + " " + r.Province.Str());
+}
+
+// Another position's name in the room of a number: four characters, left
+// aligned, so that it never reads as one.
+std::string StationTag(const std::string& station) {
+  std::string tag = station.substr(0, 4);
+  tag.resize(4, ' ');
+  return tag;
 }
 
 }  // namespace
@@ -99,7 +108,30 @@ bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band
     } else {
       screen.SetTextColor(kWhite);
     }
-    ShowWorkedBefore(screen, r, recordBand, recordMode);
+    ShowWorkedBefore(screen, r, recordBand, recordMode, NrText(r));
+  }
+
+  // The other positions' QSOs: for a new entry all of them, for an older
+  // QSO only those logged before it. Their lines name the position where
+  // this log's lines show the number.
+  if (logger.station.others.qsos > 0) {
+    const QsoRecord& entry = logger.Current();
+    const std::string before = logger.OnNewRecord() ? "" : QsoTimeKey(entry);
+    ForEachOtherQso(logger.station, [&](const std::string& station, const QsoRecord& r) {
+      if (!HasDupeKey(r.Call, typedKey)) return;
+      const int recordBand = BandIndexOf(r.Band.View());
+      const int recordMode = ModeIndexOf(r.Mode.View());
+      if (recordBand == 0 || recordMode == 0) return;
+      if (!before.empty() && !(QsoTimeKey(r) < before)) return;
+      if (r.Band.View() == band && r.Mode.View() == mode) {
+        if (abortForDupe && !duplicate) abortForDupe();
+        screen.SetTextColor(kLightRed);
+        duplicate = true;
+      } else {
+        screen.SetTextColor(kWhite);
+      }
+      ShowWorkedBefore(screen, r, recordBand, recordMode, StationTag(station));
+    });
   }
 
   BackToQsoWindow(screen);
@@ -121,7 +153,8 @@ void ShowNeededBands(Logger& logger, std::string_view province) {
     const auto& slots = logger.worked.slots[b];
     const int count = std::clamp(logger.worked.WorkedCount[b], 0, static_cast<int>(slots.size()));
     const bool needed = std::none_of(slots.begin(), slots.begin() + count,
-                                     [&](const std::string& s) { return s == province; });
+                                     [&](const std::string& s) { return s == province; }) &&
+                        !OthersWorked(logger.station, band, province);
     // In the panel's own colours, whatever the entry line is using.
     if (needed) screen.WriteAttr(kNeededMarkColumn, band + 1, "*", kPanelAttr);
   }
@@ -134,6 +167,7 @@ void ListPartialCalls(Logger& logger, std::string_view text) {
   const QsoTable& table = logger.table;
   OpenCheckPanel(screen);
   int listed = 0;
+  bool stoppedByEsc = false;
   for (int i = 1; i < table.CurrentRecord; ++i) {
     const QsoRecord& r = logger.table.Slot(i);
     if (r.Call.View().find(text) == std::string_view::npos) continue;
@@ -146,9 +180,28 @@ void ListPartialCalls(Logger& logger, std::string_view text) {
     if (listed % kPartialLinesPerPage == 0) {
       const KeyCode key = ReadKeyCode(logger.console);
       screen.ClrScr();
-      if (key == keys::kEsc) break;
+      if (key == keys::kEsc) {
+        stoppedByEsc = true;
+        break;
+      }
     }
   }
+  // Then the other positions' QSOs, their lines led by the position's name.
+  bool stopped = stoppedByEsc;
+  if (!stopped)
+    ForEachOtherQso(logger.station, [&](const std::string& station, const QsoRecord& r) {
+      if (stopped || r.Call.View().find(text) == std::string_view::npos) return;
+      ++listed;
+      std::string line = " " + StationTag(station) + " " + r.Time.Str() + " " + PaddedCall(r) + " " + r.Band.Str() +
+                         " " + r.Mode.Str() + " " + r.RstRcvd.Str() + " " + r.Province.Str();
+      screen.Write(line);
+      screen.Write("\r\n");
+      if (listed % kPartialLinesPerPage == 0) {
+        const KeyCode key = ReadKeyCode(logger.console);
+        screen.ClrScr();
+        if (key == keys::kEsc) stopped = true;
+      }
+    });
   BackToQsoWindow(screen);
 }
 
@@ -170,7 +223,10 @@ void RecountTotals(Logger& logger, int e) {
   ShowBanner(logger, 32, 20, "QRX - log check..", 11);
   // The edited QSO is judged by the QSOs before it, whatever the entry line
   // processed last; a duplicate counts neither points nor a multiplier.
-  table.Slot(e).Points = IsDuplicateOfEarlier(table, e) ? 0 : kQsoPoints;
+  table.Slot(e).Points =
+      IsDuplicateOfEarlier(table, e) || FindOthersDuplicate(logger.station, table.Slot(e), QsoTimeKey(table.Slot(e)))
+          ? 0
+          : kQsoPoints;
   logger.worked.Clear();
   table.PointsPerBand.fill(0);
   table.QsoPerBand.fill(0);
@@ -185,7 +241,8 @@ void RecountTotals(Logger& logger, int e) {
     }
     // Only the entry's own mark is refreshed; other records keep theirs
     // unless the registry says their province was not new.
-    if (RegisterMultiplier(table, logger.worked, j, true)) {
+    if (RegisterMultiplier(table, logger.worked, j, true) &&
+        !(j == table.CurrentRecord && OthersWorked(logger.station, static_cast<int>(band), r.Province.View()))) {
       if (j == table.CurrentRecord) {
         r.MultMark = r.Province.View();
         mark = r.Province.Str();

@@ -12,6 +12,7 @@
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
 #include "logger/keyer/messages.h"
+#include "logger/net/net_follow.h"
 
 namespace zelmor {
 namespace {
@@ -39,6 +40,7 @@ void ProcessCall(Logger& logger) {
     r.Band = kBandTexts[static_cast<std::size_t>(logger.table.CurrentBand)];
     r.Mode = kModeTexts[static_cast<std::size_t>(logger.table.CurrentMode)];
   }
+  TakeOverNet(logger);  // the other positions' latest QSOs count in the check
   logger.flags.CurrentIsDupe = CheckDuplicate(logger, call, r.Band.View(), r.Mode.View(), [&logger] {
     if (logger.keyer) AbortForDupe(logger);
   });
@@ -148,7 +150,11 @@ void CommitQso(Logger& logger) {
   // The QSO's own status decides, not the call the entry line processed
   // last (Up may have left a duplicate new entry for this older QSO, or its
   // band may have moved since its call was checked).
-  logger.flags.CurrentIsDupe = IsDuplicateOfEarlier(t, t.CurrentRecord);
+  // Another position's QSO counts as well: any of them for a new QSO, those
+  // logged before it for an older one.
+  logger.flags.CurrentIsDupe =
+      IsDuplicateOfEarlier(t, t.CurrentRecord) ||
+      FindOthersDuplicate(logger.station, r, isNew ? std::string() : QsoTimeKey(r)).has_value();
   r.Points = logger.flags.CurrentIsDupe ? 0 : kQsoPoints;
   if (isNew) {
     t.PointsPerBand[static_cast<std::size_t>(t.CurrentBand)] += r.Points;
@@ -163,7 +169,8 @@ void CommitQso(Logger& logger) {
     LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
   }
   if (isNew) {
-    if (RegisterMultiplier(t, logger.worked, t.CurrentRecord, true)) {
+    if (RegisterMultiplier(t, logger.worked, t.CurrentRecord, true) &&
+        !OthersWorked(logger.station, t.CurrentBand, r.Province.View())) {
       s.Write(r.Province.View());
       r.MultMark = r.Province.View();
     }
@@ -176,6 +183,7 @@ void CommitQso(Logger& logger) {
   // The QSO is on disk before the entry line moves on.
   if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName))
     FatalMessage(QsoNotWritten(t.CurrentRecord, logger.LogFileName, err));
+  ShareCommittedQso(logger, t.CurrentRecord);  // on disk first, then to the other positions
   if (isNew) {
     ++t.QsoPerMode[static_cast<std::size_t>(t.CurrentMode)];
     DrawScorePanel(logger, t.NextRecord);

@@ -8,6 +8,7 @@
 #include "logger/core/logger_keys.h"
 #include "logger/core/main_screen.h"
 #include "logger/keyer/messages.h"
+#include "logger/net/net_follow.h"
 #include "logger/rig/rig_follow.h"
 
 namespace zelmor {
@@ -97,6 +98,22 @@ int BasicExit(KeyCode key) {
   }
 }
 
+// The call field's wait for a key: while none is waiting, the radio's
+// report and what the other positions logged are taken in. True when the
+// radio moved the entry line (the editor then ends as after a band key).
+// At once without a radio or a shared log.
+bool FollowUntilKey(Logger& logger, FieldEdit& f) {
+  if (!logger.rig && !logger.net) return false;
+  for (;;) {
+    if (logger.rig && TakeOverRadio(logger)) return true;
+    if (TakeOverNet(logger)) f.PlaceCursor();
+    if (logger.console.KeyPressed()) return false;
+    // Returns on a key, a signal or a wake-up from the rig or net thread; a
+    // console that cannot wait so leaves the key to the caller.
+    if (!logger.console.WaitForInput()) return false;
+  }
+}
+
 bool ReportOrProvinceReturns(int exit) { return exit != kExitNone && exit != kExitRecordChanged; }
 
 }  // namespace
@@ -108,7 +125,7 @@ int EditCall(Logger& logger) {
   f.ShowPadded();
   for (;;) {
     f.PlaceCursor();
-    if (FollowRadioUntilKey(logger)) return kExitRecordChanged;  // as after a band key
+    if (FollowUntilKey(logger, f)) return kExitRecordChanged;  // as after a band key
     const KeyCode key = ReadUpcasedKey(logger.console);
     int exit = BasicExit(key);
     LoggerFlags& flags = logger.flags;
@@ -144,7 +161,8 @@ int EditCall(Logger& logger) {
       record.Call = f.text;
       if (typedAhead) TypeAheadAddHeld(logger, typedAhead);
     }
-    if (flags.CallChanged && logger.table.NextRecord > 1 && f.Length() >= 2) PartialCheck(logger, f.text);
+    if (flags.CallChanged && (logger.table.NextRecord > 1 || logger.station.others.qsos > 0) && f.Length() >= 2)
+      PartialCheck(logger, f.text);
     flags.CallChanged = false;
     if (exit != kExitNone && exit != kExitMessageStarted) return exit;
   }

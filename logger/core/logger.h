@@ -2,6 +2,7 @@
 // All state of one running logger, owned by one object: a test builds a
 // fresh Logger on a scripted console with a fixed clock.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -17,6 +18,7 @@
 #include "logger/core/logger_flags.h"
 #include "logger/core/print_log_data.h"
 #include "logger/core/qso_table.h"
+#include "logger/core/station_log.h"
 
 namespace zelmor {
 
@@ -49,6 +51,7 @@ constexpr int kNr = 4, kTime = 9, kCall = 14, kBand = 29, kRstSent = 33, kRstRcv
 
 struct Keyer;    // logger/keyer/keyer.h
 class RigLink;   // logger/rig/rig_link.h
+class NetLink;   // logger/net/net_link.h
 
 struct Logger {
   Logger(Console& c, PortTable p) : console(c), ports(std::move(p)) {}
@@ -78,6 +81,16 @@ struct Logger {
   // The radio followed through CAT, when ZELMOR_RIG names one. Before the
   // keyer: the keyer's ticks switch its PTT, so they stop first.
   std::shared_ptr<RigLink> rig;
+  // The station's shared log, when ZELMOR_NET names one: the other
+  // positions' QSOs as merged so far, and the link that sends and receives.
+  StationLog station;
+  std::shared_ptr<NetLink> net;
+  // This position's name and the link's state beside the settings panel's
+  // title; empty without a shared log.
+  std::string NetStationText, NetStateText;
+  // Run by start-up once the contest's files are loaded, before the panels
+  // are drawn (the shared log starts here: it needs the contest's name).
+  std::function<void()> contestLoaded;
   // The CW keyer, when the program has one. Shared rather than unique only so
   // that code which never includes the keyer can still destroy a Logger. Last
   // member: it goes first, and its ticks stop before anything they read.

@@ -48,12 +48,16 @@ int DrawBandRow(Logger& logger, int band) {
   const int worked =
       static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& s) { return !s.empty(); }));
   logger.worked.WorkedCount[b] = worked;
+  // The whole station's figures: the other positions' QSOs count too, each
+  // province once however many positions worked it.
+  const StationTotals& others = logger.station.others;
+  const int stationWorked = others.qsos > 0 ? StationMultipliers(logger.station, band, slots) : worked;
   screen.WriteFrom(3, row, kBandTexts[b]);
-  screen.WriteFrom(7, row, RightAligned(logger.table.QsoPerBand[b], 3));
-  screen.WriteFrom(12, row, RightAligned(worked, 2));
-  screen.WriteFrom(14, row, RightAligned(logger.table.PointsPerBand[b], 5));
+  screen.WriteFrom(7, row, RightAligned(logger.table.QsoPerBand[b] + others.QsoPerBand[b], 3));
+  screen.WriteFrom(12, row, RightAligned(stationWorked, 2));
+  screen.WriteFrom(14, row, RightAligned(logger.table.PointsPerBand[b] + others.PointsPerBand[b], 5));
   if (band == logger.table.CurrentBand) ToggleRun(screen, 2, row, kPanelTextWidth, kCurrentBandMask);
-  return worked;
+  return stationWorked;
 }
 
 // During the first hour of operating time the rate is the QSO count itself.
@@ -84,17 +88,19 @@ void DrawScorePanel(Logger& logger, int n) {
 
   for (int band = 1; band <= kBandCount; ++band) {
     logger.TotalMultipliers += DrawBandRow(logger, band);
-    logger.TotalPoints += logger.table.PointsPerBand[static_cast<std::size_t>(band)];
+    logger.TotalPoints += logger.table.PointsPerBand[static_cast<std::size_t>(band)] +
+                          logger.station.others.PointsPerBand[static_cast<std::size_t>(band)];
   }
 
+  n += logger.station.others.qsos;  // the station's QSOs, every position's
   screen.WriteFrom(13, 16, RateText(n, ticks));
   screen.WriteFrom(6, 13,
              RightAligned(n, 4) + " " + RightAligned(logger.TotalMultipliers, 3) + " " +
                  RightAligned(logger.TotalPoints, 4));
   const long long score = static_cast<long long>(logger.TotalMultipliers) * logger.TotalPoints;
   screen.WriteFrom(12, 18, RightAligned(static_cast<long>(score), 7));
-  screen.WriteFrom(6, 15, std::to_string(logger.table.QsoPerMode[1]));
-  screen.WriteFrom(15, 15, std::to_string(logger.table.QsoPerMode[2]));
+  screen.WriteFrom(6, 15, std::to_string(logger.table.QsoPerMode[1] + logger.station.others.QsoPerMode[1]));
+  screen.WriteFrom(15, 15, std::to_string(logger.table.QsoPerMode[2] + logger.station.others.QsoPerMode[2]));
   screen.WriteFrom(13, 21, RightAligned(logger.db.DbCount, 5));
 
   screen.SetTextBackground(kGreen);

@@ -115,6 +115,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   std::string portNotice;
   const std::string notice = LoadContest(logger, portNotice);
   LoadContestNotes(logger);
+  if (logger.contestLoaded) logger.contestLoaded();
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.

@@ -8,6 +8,7 @@
 #include "lib/util/text.h"
 #include "logger/core/clock_text.h"
 #include "logger/core/version.h"
+#include "logger/core/whole_station_log.h"
 #include "logger/outputs/output_text.h"
 
 namespace zelmor {
@@ -89,8 +90,8 @@ std::string AdifText(const Logger& logger) {
   AddLine(out, "Export from ZELMOR ver " + std::string(VersionText) + " *** " + logger.contest.OwnCall + " *** " +
                    DateText(logger.console.clock()) + " <eoh>");
   char buffer[16];
-  for (int k = 1; k < logger.table.NextRecord; ++k) {
-    const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
+  for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
+    const QsoRecord& r = *q.record;
     AppendField(out, "call", Unblanked(r.Call.View(), buffer, sizeof buffer));
     out += AdifDatePiece(r.Date.View());
     AppendField(out, "time_on", r.Time.View());

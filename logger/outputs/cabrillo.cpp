@@ -6,6 +6,7 @@
 #include "lib/console/files.h"
 #include "lib/util/text.h"
 #include "logger/core/version.h"
+#include "logger/core/whole_station_log.h"
 #include "logger/outputs/output_text.h"
 
 namespace zelmor {
@@ -81,8 +82,8 @@ std::string CabrilloText(const Logger& logger) {
   AddLine(out, "SOAPBOX: ANT:" + p.AntennaText);
   AddLine(out, "SOAPBOX: SW:ZELMOR-LOG(WW) ver " + std::string(VersionText));
   const std::string ownCall = CabrilloCall(c.OwnCall);
-  for (int k = 1; k < logger.table.NextRecord; ++k) {
-    const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
+  for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
+    const QsoRecord& r = *q.record;
     out += "QSO: ";
     out += CabrilloFreq(r.Band.View());
     out += ' ';
@@ -103,7 +104,9 @@ std::string CabrilloText(const Logger& logger) {
     out += r.RstRcvd.View();
     out += ' ';
     out += CabrilloExch(r.Province.View());
-    out += " 0\r\n";
+    out += ' ';
+    out += std::to_string(q.transmitter);  // the position that logged it
+    out += "\r\n";
   }
   AddLine(out, "END-OF-LOG:");
   return out;

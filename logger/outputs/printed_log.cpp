@@ -6,6 +6,7 @@
 #include "lib/console/files.h"
 #include "lib/util/text.h"
 #include "logger/core/version.h"
+#include "logger/core/whole_station_log.h"
 #include "logger/outputs/output_text.h"
 
 namespace zelmor {
@@ -94,7 +95,13 @@ void CheckList(std::string& out, const Logger& logger, int pages) {
     int total = 0;
     for (const std::string& code : logger.worked.slots[static_cast<std::size_t>(b)]) {
       if (code.empty()) break;
+      if (OthersWorked(logger.station, b, code)) continue;  // listed with the other positions' below
       provinces += " " + code + " ";
+      ++total;
+    }
+    for (const auto& [key, count] : logger.station.others.provinces) {
+      if (key.first != b) continue;
+      provinces += " " + key.second + " ";
       ++total;
     }
     AddLine(out, provinces);
@@ -103,7 +110,7 @@ void CheckList(std::string& out, const Logger& logger, int pages) {
   AddLine(out, std::string(69, '='));
   EmptyLines(out, 2);
   const std::int64_t claimed = std::int64_t{logger.TotalMultipliers} * logger.TotalPoints;
-  AddLine(out, "       NR OF QSO        :  " + std::to_string(logger.table.NextRecord - 1));
+  AddLine(out, "       NR OF QSO        :  " + std::to_string(logger.table.NextRecord - 1 + logger.station.others.qsos));
   AddLine(out, "       TOTAL POINTS     :  " + std::to_string(logger.TotalPoints));
   AddLine(out, "       TOTAL MULTIPIERS :  " + std::to_string(logger.TotalMultipliers));
   AddLine(out, "       CLAIMED SCORE    :  " + std::to_string(claimed));
@@ -149,8 +156,10 @@ void QsoPages(std::string& out, const Logger& logger, int pages) {
   const int perPage = LinesPerPage(logger);
   int page = 3;
   QsoPageTop(out, page, pages, dashes);
-  for (int k = 1; k < logger.table.NextRecord; ++k) {
-    QsoLine(out, logger.table.slots[static_cast<std::size_t>(k)]);
+  int k = 0;
+  for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
+    QsoLine(out, *q.record);
+    ++k;
     if (k % perPage == 0) {
       AddLine(out, dashes);
       AddLine(out, kFormFeed);
@@ -171,6 +180,8 @@ void ComputeBandUsed(Logger& logger) {
   for (int k = 1; k <= table.NextRecord; ++k) {
     used[static_cast<std::size_t>(BandIndexOf(table.Slot(k).Band.View()))] = true;
   }
+  for (int b = 1; b <= kBandCount; ++b)
+    if (logger.station.others.QsoPerBand[static_cast<std::size_t>(b)] > 0) used[static_cast<std::size_t>(b)] = true;
   used[0] = false;  // a band text outside the six marks nothing
 }
 
@@ -180,7 +191,7 @@ int PrintedLogPages(int nextRecord, int linesPerPage) {
 
 std::string PrintedLogText(const Logger& logger) {
   const int perPage = LinesPerPage(logger);
-  const int pages = PrintedLogPages(logger.table.NextRecord, perPage);
+  const int pages = PrintedLogPages(logger.table.NextRecord + logger.station.others.qsos, perPage);
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 66 + 4096);
   SummarySheet(out, logger, logger.console.clock().Now());

@@ -1,6 +1,7 @@
 #include "logger/outputs/res_file.h"
 
 #include "lib/console/files.h"
+#include "logger/core/whole_station_log.h"
 #include "logger/outputs/output_text.h"
 
 namespace zelmor {
@@ -10,13 +11,15 @@ std::string ResFileName(const Logger& logger) { return logger.ContestName + ".RE
 std::string ResText(const Logger& logger) {
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 48);
-  for (int k = 1; k < logger.table.NextRecord; ++k) {
-    const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
+  int k = 0;
+  for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
+    const QsoRecord& r = *q.record;
+    ++k;
     out += DateSlashed(r.Date.View());
     out += ' ';
     out += r.Time.View();
     out += ' ';
-    out += RightAligned(k, 4);  // the slot, not the Nr text
+    out += RightAligned(k, 4);  // the place in the station's log, not the Nr text
     out += ' ';
     out += r.Band.View();
     out += ' ';

@@ -1,0 +1,100 @@
+#pragma once
+// The net thread: keeps the connection to the station's shared log, sends
+// this position's QSOs until the server has stored them (again after every
+// reconnection), and collects what the shared log delivers for the main
+// thread. Its lock guards only what it shares with the main thread and is
+// never held while the server is asked, so the entry line never waits on
+// the network.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logger/core/station_log.h"
+#include "logger/core/station_outbox.h"
+#include "logger/net/shared_log.h"
+
+namespace zelmor {
+
+struct NetTiming {
+  int retryMs = 1000;  // between two attempts to reach a server
+  int checkMs = 200;   // how often an idle connection is looked at
+};
+
+// What the net thread last learnt, as the main thread reads it.
+struct NetReport {
+  bool connected = false;
+  std::string problem;  // why the shared log cannot be reached
+  int unsent = 0;       // QSOs not yet stored by the server
+  bool operator==(const NetReport&) const = default;
+};
+
+struct NetDelivery {
+  std::uint64_t sequence = 0;
+  std::string message;
+};
+
+class NetLink {
+ public:
+  // `changed` is called from a thread of the link (without its lock) after
+  // a change of the report or a delivery: it must only wake the main thread.
+  NetLink(std::unique_ptr<SharedLog> log, std::uint64_t afterSequence, StationOutbox outbox,
+          std::function<void()> changed, NetTiming timing = {});
+  ~NetLink();
+  NetLink(const NetLink&) = delete;
+  NetLink& operator=(const NetLink&) = delete;
+
+  // Queues record `nr` of this position under its next version; the thread
+  // sends it at once. Main thread; never waits on the network.
+  void Queue(std::uint32_t nr, const QsoRecord& record, const StationLog& log);
+  // What the shared log delivered since the last call, in order.
+  std::vector<NetDelivery> TakeDelivered();
+  NetReport Report() const;
+  std::uint64_t ReportSerial() const { return serial_.load(); }
+  // Closes the connection and ends the thread; waits at most about two
+  // seconds for a server that hangs. Idempotent.
+  void Stop();
+
+  // Kept by the main thread alone.
+  struct Followed {
+    std::string servers;      // "nats://...", the notice's start
+    std::uint64_t serial = 0;
+    NetReport report;
+    std::string noticeText;   // the notice on screen, "" for none
+  } followed;
+
+  static std::shared_ptr<NetLink> Start(std::unique_ptr<SharedLog> log, std::uint64_t afterSequence,
+                                        StationOutbox outbox, std::function<void()> changed, NetTiming timing = {});
+
+ private:
+  void Run();
+  bool Pause(int ms, bool wakeOnQueue);
+  void PublishReport(bool connected, const std::string& problem);
+  void Lost(const std::string& reason);
+  void Delivered(std::uint64_t sequence, std::string_view message);
+
+  std::unique_ptr<SharedLog> log_;
+  std::function<void()> changed_;
+  NetTiming timing_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+  bool finished_ = false;
+  bool queued_ = false;  // a QSO was queued since the thread last looked
+  StationOutbox outbox_;
+  std::uint64_t lastSequence_;
+  std::vector<NetDelivery> inbox_;
+  NetReport report_;
+  std::atomic<std::uint64_t> serial_{0};
+
+  bool open_ = false;  // thread-only
+  std::thread thread_;
+};
+
+}  // namespace zelmor
