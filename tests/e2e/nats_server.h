@@ -1,0 +1,109 @@
+#pragma once
+// A NATS server with JetStream that a test starts itself: on a free port of
+// the loopback, with a store directory of its own, alone or as one of a
+// cluster, killed and started again on the same port and store.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <netinet/in.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zelmor::testing {
+
+inline int FreeLoopbackPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(fd);
+  return port;
+}
+
+inline bool PortAnswers(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The nats-server program: on the path, or where Debian installs it.
+inline std::string NatsServerProgram() {
+  if (std::system("command -v nats-server >/dev/null 2>&1") == 0) return "nats-server";
+  if (std::filesystem::exists("/usr/sbin/nats-server")) return "/usr/sbin/nats-server";
+  return "";
+}
+
+class NatsServer {
+ public:
+  // `routes`: the cluster ports of the other servers (empty: alone).
+  NatsServer(std::string store, std::string name) : store_(std::move(store)), name_(std::move(name)) {
+    port_ = FreeLoopbackPort();
+    clusterPort_ = FreeLoopbackPort();
+  }
+  ~NatsServer() { Kill(); }
+  NatsServer(const NatsServer&) = delete;
+  NatsServer& operator=(const NatsServer&) = delete;
+
+  void SetRoutes(std::vector<int> clusterPorts) { routes_ = std::move(clusterPorts); }
+
+  bool Start() {
+    std::vector<std::string> args = {NatsServerProgram(), "-js", "-a", "127.0.0.1", "-p", std::to_string(port_),
+                                     "-sd", store_, "-n", name_};
+    if (!routes_.empty()) {
+      std::string routes;
+      for (const int p : routes_) routes += (routes.empty() ? "" : ",") + std::string("nats://127.0.0.1:") + std::to_string(p);
+      args.insert(args.end(), {"--cluster_name", "ZELMORTEST", "--cluster",
+                               "nats://127.0.0.1:" + std::to_string(clusterPort_), "--routes", routes});
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      ::execvp(argv[0], argv.data());
+      ::_exit(127);
+    }
+    for (int i = 0; i < 200; ++i) {
+      if (PortAnswers(port_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  int port() const { return port_; }
+  int clusterPort() const { return clusterPort_; }
+  std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  std::string store_, name_;
+  int port_ = 0, clusterPort_ = 0;
+  std::vector<int> routes_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace zelmor::testing

@@ -1,0 +1,209 @@
+// Three positions of one station sharing their log through a real NATS
+// JetStream server the test starts (and kills, and starts again), then
+// through a cluster of three: every position ends with the same QSOs, none
+// lost and none doubled, and shows the same score.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logger/core/contest_file.h"
+#include "logger/core/log_records.h"
+#include "logger/core/station_file.h"
+#include "tests/e2e/nats_server.h"
+#include "tests/support/test_contest.h"
+#include "tests/support/tmux_session.h"
+
+namespace zelmor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNoticeRow = 8, kSumRow = 14, kScoreRow = 19, kTwentyMetreRow = 23;
+
+// What a position holds at the end: (position, number) -> call.
+using HeldLog = std::map<std::pair<std::string, std::uint32_t>, std::string>;
+
+class NetE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (NatsServerProgram().empty()) GTEST_SKIP() << "nats-server not installed (Debian package nats-server)";
+    dir_ = MakeTempDir("net-e2e");
+  }
+  void TearDown() override {
+    positions_.clear();
+    servers_.clear();
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  NatsServer& AddServer(const std::string& name) {
+    fs::create_directories(dir_ + "/store-" + name);
+    servers_.push_back(std::make_unique<NatsServer>(dir_ + "/store-" + name, name));
+    return *servers_.back();
+  }
+  std::string Urls() const {
+    std::string urls;
+    for (const auto& s : servers_) urls += (urls.empty() ? "" : ",") + s->Url();
+    return urls;
+  }
+  TmuxSession& Start(const std::string& station) {
+    const std::string dir = dir_ + "/" + station;
+    fs::create_directories(dir);
+    if (!fs::exists(dir + "/TEST.PAR")) WriteFile(dir + "/TEST.PAR", ContestFileText(TestStation()));
+    auto s = std::make_unique<TmuxSession>(
+        BuiltProgram("zelmor") + " test", dir,
+        std::vector<std::pair<std::string, std::string>>{
+            {"ZELMOR_NET", Urls()}, {"ZELMOR_STATION", station}, {"ZELMOR_COM1", "virtual"}});
+    EXPECT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
+    EXPECT_TRUE(s->WaitForRow(2, "NET OK", 15000)) << station << "\n" << s->Dump();
+    positions_[station] = std::move(s);
+    return *positions_[station];
+  }
+  static void Log(TmuxSession& s, const std::string& call, const std::string& province) {
+    s.Type(call);
+    s.SendKeys({"Enter", "Enter", "Enter"});
+    s.Type(province);
+    s.SendKeys({"Enter"});
+  }
+  static bool ShowsQsos(TmuxSession& s, int n, int timeoutMs = 15000) {
+    std::string count = std::to_string(n);
+    count.insert(0, 4 - std::min<std::size_t>(4, count.size()), ' ');
+    return s.WaitForRow(kSumRow, "SUM " + count, timeoutMs);
+  }
+  std::string ScoreOf(const std::string& station) { return positions_[station]->Screen()[kScoreRow - 1].substr(61); }
+  void Quit(const std::string& station) {
+    TmuxSession& s = *positions_[station];
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForText("Are you sure ?")) << s.Dump();
+    s.Type("y");
+    EXPECT_EQ(s.WaitForExit(), 0) << station;
+  }
+  // The position's own .LOG and the other positions' QSOs of its .NET file.
+  HeldLog Held(const std::string& station) const {
+    HeldLog held;
+    const std::string dir = dir_ + "/" + station + "/";
+    const LogRecords own = ReadLogRecords(dir + "TEST.LOG");
+    for (std::size_t i = 0; i < own.records.size(); ++i)
+      held[{station, static_cast<std::uint32_t>(i + 1)}] = own.records[i].Call.Str();
+    StationLog log;
+    log.own = station;
+    LoadStationFile(dir + "TEST.NET", log);
+    for (const auto& [key, entry] : log.qsos)
+      if (key.first != station) held[key] = entry.record.Call.Str();
+    return held;
+  }
+  std::string dir_;
+  std::vector<std::unique_ptr<NatsServer>> servers_;
+  std::map<std::string, std::unique_ptr<TmuxSession>> positions_;
+};
+
+TEST_F(NetE2e, ThreePositionsShareOneLogThroughAServerThatGoesAwayAndComesBack) {
+  NatsServer& server = AddServer("one");
+  ASSERT_TRUE(server.Start());
+  TmuxSession& a = Start("A");
+  TmuxSession& b = Start("B");
+
+  // A's QSO is a duplicate for B on the same band and mode, and B's check
+  // panel says who worked it.
+  Log(a, "SP1AAA", "K");
+  ASSERT_TRUE(ShowsQsos(b, 1)) << b.Dump();
+  b.Type("SP1AAA");
+  b.SendKeys({"Enter"});
+  EXPECT_TRUE(b.WaitForRow(kTwentyMetreRow, "A    ")) << b.Dump();
+  EXPECT_TRUE(b.WaitForRow(kTwentyMetreRow, "SP1AAA")) << b.Dump();
+  b.SendKeys({"Enter", "Enter"});
+  b.Type("K");
+  b.SendKeys({"Enter"});
+  Log(b, "SP3BBB", "M");
+  ASSERT_TRUE(ShowsQsos(a, 3)) << a.Dump();
+
+  // The server gone: A says so, logs on, and sends everything once it is back.
+  server.Kill();
+  EXPECT_TRUE(a.WaitForRow(kNoticeRow, "NET nats://127.0.0.1:", 10000)) << a.Dump();
+  const char provinces[] = "BCDFGJKLMOPRSUWZBCDF";
+  for (int i = 0; i < 20; ++i) Log(a, "SP2A" + std::string(i < 10 ? "0" : "") + std::to_string(i), std::string(1, provinces[i]));
+  EXPECT_TRUE(a.WaitForRow(kNoticeRow, "20 QSOs to send", 10000)) << a.Dump();
+  ASSERT_TRUE(server.Start());
+  EXPECT_TRUE(a.WaitForRow(2, "NET OK", 15000)) << a.Dump();
+  EXPECT_TRUE(a.WaitForRow(kNoticeRow, std::string(50, ' '), 5000)) << a.Dump();
+  EXPECT_TRUE(ShowsQsos(b, 23)) << b.Dump();
+
+  // C joins late and catches up; an edit on A reaches B and C.
+  TmuxSession& c = Start("C");
+  EXPECT_TRUE(ShowsQsos(c, 23)) << c.Dump();
+  a.SendKeys({"Up", "BSpace"});
+  a.Type("X");
+  a.SendKeys({"Enter", "Enter", "Enter", "Enter"});
+  ASSERT_TRUE(a.WaitForText("SP2A1X")) << a.Dump();
+  for (TmuxSession* s : {&b, &c}) {
+    s->Type("SP2A1");
+    EXPECT_TRUE(s->WaitForText("SP2A1X", 10000)) << s->Dump();
+    s->SendKeys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
+  }
+
+  // The Cabrillo written at C holds every QSO of the station.
+  c.Type("PRINTLOG");
+  c.SendKeys({"Enter"});
+  for (const char* answer : {"IC-7300", "0", "100", "DIPOLE", "DL1ABC", "DARC", "25", "30"}) {
+    c.Type(answer);
+    c.SendKeys({"Enter"});
+  }
+  ASSERT_TRUE(c.WaitForText("CABRILLO LOG OK")) << c.Dump();
+
+  for (const char* s : {"A", "B", "C"}) ASSERT_TRUE(ShowsQsos(*positions_[s], 23)) << positions_[s]->Dump();
+  const std::string score = ScoreOf("A");
+  EXPECT_NE(score.find("SCORE"), std::string::npos) << score;
+  EXPECT_EQ(ScoreOf("B"), score);
+  EXPECT_EQ(ScoreOf("C"), score);
+  std::printf("[ net ] score row at every position: \"%s\"\n", score.c_str());
+
+  const std::string cabrillo = ReadFile(dir_ + "/C/TEST.CBR");
+  int qsoLines = 0;
+  for (std::size_t at = cabrillo.find("\nQSO: "); at != std::string::npos; at = cabrillo.find("\nQSO: ", at + 1))
+    ++qsoLines;
+  EXPECT_EQ(qsoLines, 23) << cabrillo;
+  EXPECT_NE(cabrillo.find("SP2A1X"), std::string::npos);
+  EXPECT_EQ(cabrillo.find("SP2A19"), std::string::npos);
+
+  for (const char* s : {"A", "B", "C"}) Quit(s);
+  const HeldLog atA = Held("A");
+  EXPECT_EQ(atA.size(), 23u);
+  EXPECT_EQ((atA.at({"A", 21})), "SP2A1X");
+  EXPECT_EQ(Held("B"), atA);
+  EXPECT_EQ(Held("C"), atA);
+}
+
+TEST_F(NetE2e, AClusterOfThreeServersLosesOneAndTheStationGoesOn) {
+  NatsServer& s1 = AddServer("n1");
+  NatsServer& s2 = AddServer("n2");
+  NatsServer& s3 = AddServer("n3");
+  s1.SetRoutes({s2.clusterPort(), s3.clusterPort()});
+  s2.SetRoutes({s1.clusterPort(), s3.clusterPort()});
+  s3.SetRoutes({s1.clusterPort(), s2.clusterPort()});
+  ASSERT_TRUE(s1.Start() && s2.Start() && s3.Start());
+  TmuxSession& a = Start("A");
+  TmuxSession& b = Start("B");
+  for (int i = 0; i < 5; ++i) Log(a, "SP4A0" + std::to_string(i), "K");
+  ASSERT_TRUE(ShowsQsos(b, 5)) << b.Dump();
+
+  s1.Kill();
+  for (int i = 5; i < 10; ++i) Log(a, "SP4A0" + std::to_string(i), "M");
+  for (int i = 0; i < 3; ++i) Log(b, "SP5B0" + std::to_string(i), "R");
+  TmuxSession& c = Start("C");
+  for (const char* s : {"A", "B", "C"}) EXPECT_TRUE(ShowsQsos(*positions_[s], 13, 20000)) << positions_[s]->Dump();
+  const std::string score = ScoreOf("A");
+  EXPECT_EQ(ScoreOf("B"), score);
+  EXPECT_EQ(ScoreOf("C"), score);
+  (void)c;
+
+  for (const char* s : {"A", "B", "C"}) Quit(s);
+  const HeldLog atA = Held("A");
+  EXPECT_EQ(atA.size(), 13u);
+  EXPECT_EQ(Held("B"), atA);
+  EXPECT_EQ(Held("C"), atA);
+}
+
+}  // namespace
+}  // namespace zelmor::testing
