@@ -20,7 +20,10 @@
 #include "logger/core/main_screen.h"
 #include "logger/core/startup.h"
 #include "logger/rig/radio.h"
+#include "logger/net/jetstream_log.h"
+#include "logger/net/net_link.h"
 #include "logger/rig/rig_link.h"
+#include "tests/support/nats_server.h"
 
 namespace {
 
@@ -131,6 +134,71 @@ void BM_CallKeystrokeWithRig(benchmark::State& state) {
   run.logger.rig->Stop();
 }
 BENCHMARK(BM_CallKeystrokeWithRig)->Unit(benchmark::kMicrosecond);
+
+// The same keystroke with the station's log shared: a real nats-server,
+// the net thread connected, and 10,000 QSOs of two other positions merged
+// (the partial check and the duplicate check look at them too).
+void FillOtherPositions(Logger& logger) {
+  logger.station.own = "A";
+  for (int n = 1; n <= kQsos; ++n) {
+    QsoRecord r = FreshSlot(n);
+    r.Date = "161226";
+    r.Time = "1406";
+    r.Band = kBandTexts[static_cast<std::size_t>(1 + n % 6)];
+    r.Mode = kModeTexts[static_cast<std::size_t>(1 + n % 2)];
+    r.Call = Call(n + kQsos);
+    r.Province = ProvinceTable[static_cast<std::size_t>(n % 16)].Code;
+    r.Points = 3;
+    MergeStationQso(logger.station, StationQso{n % 2 ? "B" : "C", static_cast<std::uint32_t>(n), 1, r});
+  }
+}
+
+void BM_CallKeystrokeWithNet(benchmark::State& state) {
+  Contest();
+  if (testing::NatsServerProgram().empty()) {
+    state.SkipWithError("nats-server not installed");
+    return;
+  }
+  const std::string store = (fs::temp_directory_path() / ("zelmor-bench-js-" + std::to_string(::getpid()))).string();
+  fs::create_directories(store);
+  testing::NatsServer server(store, "bench");
+  if (!server.Start()) {
+    state.SkipWithError("nats-server did not start");
+    return;
+  }
+  Running run;
+  FillOtherPositions(run.logger);
+  run.logger.net = NetLink::Start(MakeJetStreamLog({server.Url()}, "BIG"), 0, {}, {});
+  for (int i = 0; i < 500 && !run.logger.net->Report().connected; ++i) ::usleep(10'000);
+  if (!run.logger.net->Report().connected) state.SkipWithError("not connected to nats-server");
+  run.logger.Current().Call = "SP5";
+  for (auto _ : state) {
+    run.console.Type("K");
+    run.console.Press(Ext(0x2D));
+    benchmark::DoNotOptimize(EditCall(run.logger));
+    run.logger.Current().Call = "SP5";
+  }
+  run.logger.net->Stop();
+  server.Kill();
+  fs::remove_all(store);
+}
+BENCHMARK(BM_CallKeystrokeWithNet)->Unit(benchmark::kMicrosecond);
+
+// Enter on a call with the other positions' 10,000 QSOs merged as well.
+void BM_CallEnteredWithOtherPositions(benchmark::State& state) {
+  Contest();
+  Running run;
+  FillOtherPositions(run.logger);
+  QsoRecord& r = run.logger.Current();
+  r.Call = Call(4242);
+  for (auto _ : state) {
+    CheckCallDigit(run.logger, r.Call.View());
+    benchmark::DoNotOptimize(CheckDuplicate(run.logger, r.Call.View(), "20 ", "CW "));
+    LookUpCall(run.logger.db, r.Call.View(), true, r.Province);
+    r.Province.Clear();
+  }
+}
+BENCHMARK(BM_CallEnteredWithOtherPositions)->Unit(benchmark::kMicrosecond);
 
 // Enter on a call: digit test, duplicate check with its panel, database look-up.
 void BM_CallEntered(benchmark::State& state) {

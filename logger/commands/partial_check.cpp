@@ -36,13 +36,15 @@ void PartialCheck(Logger& logger, std::string_view text) {
 
   // Then the other positions' calls, while there is room.
   ForEachOtherQso(logger.station, [&](const std::string&, const QsoRecord& r) {
-    if (col > kLastColumn || r.Call.View().find(text) == std::string_view::npos) return;
+    if (col > kLastColumn) return false;
+    if (r.Call.View().find(text) == std::string_view::npos) return true;
     screen.GotoXY(col, row);
     screen.Write(r.Call.View());
     if (++row == kRowsPerColumn + 1) {
       col += kColumnStep;
       row = 1;
     }
+    return true;
   });
 
   screen.SetTextColor(kWhite);

@@ -190,7 +190,7 @@ void ListPartialCalls(Logger& logger, std::string_view text) {
   bool stopped = stoppedByEsc;
   if (!stopped)
     ForEachOtherQso(logger.station, [&](const std::string& station, const QsoRecord& r) {
-      if (stopped || r.Call.View().find(text) == std::string_view::npos) return;
+      if (r.Call.View().find(text) == std::string_view::npos) return true;
       ++listed;
       std::string line = " " + StationTag(station) + " " + r.Time.Str() + " " + PaddedCall(r) + " " + r.Band.Str() +
                          " " + r.Mode.Str() + " " + r.RstRcvd.Str() + " " + r.Province.Str();
@@ -201,6 +201,7 @@ void ListPartialCalls(Logger& logger, std::string_view text) {
         screen.ClrScr();
         if (key == keys::kEsc) stopped = true;
       }
+      return !stopped;
     });
   BackToQsoWindow(screen);
 }

@@ -52,12 +52,6 @@ std::uint32_t KnownVersion(const StationLog& log, const std::string& station, st
   return it == log.qsos.end() ? 0 : it->second.version;
 }
 
-void ForEachOtherQso(const StationLog& log,
-                     const std::function<void(const std::string& station, const QsoRecord&)>& visit) {
-  for (const auto& [key, entry] : log.qsos)
-    if (key.first != log.own) visit(key.first, entry.record);
-}
-
 bool OthersWorked(const StationLog& log, int band, std::string_view province) {
   return log.others.provinces.count({band, std::string(province)}) != 0;
 }

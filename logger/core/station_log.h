@@ -5,7 +5,8 @@
 // as QSOs come and change, for the panels that count the whole station.
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <optional>
+#include <type_traits>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,9 +51,19 @@ MergeResult MergeMessage(StationLog& log, std::string_view bytes);
 // The version held of a position's QSO, 0 when none.
 std::uint32_t KnownVersion(const StationLog& log, const std::string& station, std::uint32_t nr);
 
-// Every QSO of the other positions.
-void ForEachOtherQso(const StationLog& log,
-                     const std::function<void(const std::string& station, const QsoRecord&)>& visit);
+// Every QSO of the other positions, in (position, number) order; a visitor
+// that returns a bool stops the walk with false.
+template <typename Visit>
+void ForEachOtherQso(const StationLog& log, Visit&& visit) {
+  for (const auto& [key, entry] : log.qsos) {
+    if (key.first == log.own) continue;
+    if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const std::string&, const QsoRecord&>, bool>) {
+      if (!visit(key.first, entry.record)) return;
+    } else {
+      visit(key.first, entry.record);
+    }
+  }
+}
 
 // Whether another position worked the province on the band (with points).
 bool OthersWorked(const StationLog& log, int band, std::string_view province);

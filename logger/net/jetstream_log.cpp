@@ -48,6 +48,9 @@ class JetStreamLog final : public SharedLog {
     if (s == NATS_OK) s = natsOptions_SetServers(opts_, urls.data(), static_cast<int>(urls.size()));
     // Lost connections are made again by the net thread, from scratch, so
     // that nothing waits inside the library's own reconnection.
+    // In the order given: the first server named is the station's usual
+    // one, the others stand in for it.
+    if (s == NATS_OK) s = natsOptions_SetNoRandomize(opts_, true);
     if (s == NATS_OK) s = natsOptions_SetAllowReconnect(opts_, false);
     if (s == NATS_OK) s = natsOptions_SetTimeout(opts_, kConnectTimeoutMs);
     if (s == NATS_OK) s = natsOptions_SetPingInterval(opts_, kPingIntervalMs);

@@ -13,7 +13,7 @@
 #include "logger/core/contest_file.h"
 #include "logger/core/log_records.h"
 #include "logger/core/station_file.h"
-#include "tests/e2e/nats_server.h"
+#include "tests/support/nats_server.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
