@@ -27,7 +27,10 @@ MergeResult MergeStationQso(StationLog& log, const StationQso& qso) {
   const bool other = qso.station != log.own;
   auto [it, inserted] = log.qsos.try_emplace({qso.station, qso.nr}, StationEntry{qso.version, qso.record});
   if (inserted) {
-    if (other) Count(log.others, qso.record, +1);
+    if (other) {
+      Count(log.others, qso.record, +1);
+      log.othersInOrder.emplace_back(&it->first.first, &it->second.record);
+    }
     return MergeResult::kNew;
   }
   StationEntry& held = it->second;

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "logger/core/bands.h"
 #include "logger/core/station_qso.h"
@@ -33,8 +34,19 @@ struct StationTotals {
 };
 
 struct StationLog {
+  StationLog() = default;
+  StationLog(const StationLog&) = delete;  // see othersInOrder
+  StationLog& operator=(const StationLog&) = delete;
+  StationLog(StationLog&&) = default;  // the tree's nodes move along
+  StationLog& operator=(StationLog&&) = default;
+
   std::string own;  // this position: its QSOs live in its own table and count there
   std::map<std::pair<std::string, std::uint32_t>, StationEntry> qsos;  // by (position, number)
+  // The other positions' QSOs in the order they first came, for the scans
+  // that run on every key: a flat walk, not one through the tree. The
+  // entries point into `qsos`, whose nodes never move; a copy of the log
+  // would point into the original, so the log is not copied.
+  std::vector<std::pair<const std::string*, const QsoRecord*>> othersInOrder;
   StationTotals others;
   std::uint64_t lastSequence = 0;  // the last message of the shared log taken in
   int damaged = 0;                 // messages that could not be read
@@ -51,16 +63,15 @@ MergeResult MergeMessage(StationLog& log, std::string_view bytes);
 // The version held of a position's QSO, 0 when none.
 std::uint32_t KnownVersion(const StationLog& log, const std::string& station, std::uint32_t nr);
 
-// Every QSO of the other positions, in (position, number) order; a visitor
+// Every QSO of the other positions, in the order they came; a visitor
 // that returns a bool stops the walk with false.
 template <typename Visit>
 void ForEachOtherQso(const StationLog& log, Visit&& visit) {
-  for (const auto& [key, entry] : log.qsos) {
-    if (key.first == log.own) continue;
+  for (const auto& [station, record] : log.othersInOrder) {
     if constexpr (std::is_same_v<std::invoke_result_t<Visit&, const std::string&, const QsoRecord&>, bool>) {
-      if (!visit(key.first, entry.record)) return;
+      if (!visit(*station, *record)) return;
     } else {
-      visit(key.first, entry.record);
+      visit(*station, *record);
     }
   }
 }
