@@ -4,7 +4,7 @@
 
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 
 namespace zelmor {
 

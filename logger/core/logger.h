@@ -10,7 +10,7 @@
 #include "lib/console/console.h"
 #include "lib/console/port_table.h"
 #include "lib/ui/popup.h"
-#include "logger/commands/note_record.h"
+#include "logger/core/note_record.h"
 #include "logger/core/call_database.h"
 #include "logger/core/contest_file.h"
 #include "logger/core/contest_rules.h"

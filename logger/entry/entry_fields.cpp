@@ -1,14 +1,14 @@
-#include "logger/core/field_editors.h"
+#include "logger/entry/entry_fields.h"
 
 #include <cctype>
 
 #include "lib/ui/keyboard.h"
 #include "logger/commands/partial_check.h"
-#include "logger/core/check_panel.h"
-#include "logger/core/logger_keys.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/check_panel.h"
+#include "logger/entry/logger_keys.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/messages.h"
-#include "logger/rig/rig_follow.h"
+#include "logger/entry/rig_follow.h"
 
 namespace zelmor {
 namespace {

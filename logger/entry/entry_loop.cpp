@@ -1,16 +1,16 @@
-#include "logger/core/entry_loop.h"
+#include "logger/entry/entry_loop.h"
 
 #include "lib/console/fatal.h"
 #include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
-#include "logger/core/check_panel.h"
+#include "logger/screens/check_panel.h"
 #include "logger/core/clock_text.h"
-#include "logger/core/field_editors.h"
+#include "logger/entry/entry_fields.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/score_panel.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/score_panel.h"
 #include "logger/keyer/messages.h"
 
 namespace zelmor {

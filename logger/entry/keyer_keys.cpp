@@ -1,15 +1,15 @@
-#include "logger/core/keyer_keys.h"
+#include "logger/entry/keyer_keys.h"
 
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 #include "logger/core/bands.h"
-#include "logger/core/check_panel.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/navigation.h"
-#include "logger/keyer/edit_message.h"
-#include "logger/keyer/keyboard_cw.h"
+#include "logger/screens/check_panel.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/navigation.h"
+#include "logger/screens/edit_message.h"
+#include "logger/screens/keyboard_cw.h"
 #include "logger/keyer/lines.h"
 #include "logger/keyer/messages.h"
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/keyer_setup_screens.h"
 #include "logger/keyer/timing.h"
 
 namespace zelmor {

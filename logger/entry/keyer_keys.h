@@ -3,7 +3,7 @@
 // message editor, the speed keys, keyboard CW, Esc, the setup files and the
 // SSB transmit switch.
 #include "lib/console/key_codes.h"
-#include "logger/core/logger_keys.h"
+#include "logger/entry/logger_keys.h"
 
 namespace zelmor {
 

@@ -1,4 +1,4 @@
-#include "logger/core/logger_keys.h"
+#include "logger/entry/logger_keys.h"
 
 #include "lib/util/command_line.h"
 #include "lib/util/screen_saver.h"
@@ -7,11 +7,11 @@
 #include "logger/commands/log_search.h"
 #include "logger/commands/notebook.h"
 #include "logger/commands/notebook_file.h"
-#include "logger/core/clock_dialogs.h"
-#include "logger/core/keyer_keys.h"
+#include "logger/screens/clock_dialogs.h"
+#include "logger/entry/keyer_keys.h"
 #include "logger/keyer/messages.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/navigation.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/navigation.h"
 
 namespace zelmor {
 namespace {

@@ -1,8 +1,8 @@
-#include "logger/rig/rig_follow.h"
+#include "logger/entry/rig_follow.h"
 
 #include "logger/core/bands.h"
-#include "logger/core/navigation.h"
-#include "logger/core/score_panel.h"
+#include "logger/screens/navigation.h"
+#include "logger/screens/score_panel.h"
 #include "logger/rig/rig_link.h"
 
 namespace zelmor {

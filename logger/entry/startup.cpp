@@ -1,4 +1,4 @@
-#include "logger/core/startup.h"
+#include "logger/entry/startup.h"
 
 #include <cerrno>
 
@@ -10,16 +10,16 @@
 #include "logger/commands/command_line.h"
 #include "logger/commands/contest_picker.h"
 #include "logger/commands/notebook_file.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 #include "logger/core/auto_save.h"
-#include "logger/core/check_panel.h"
-#include "logger/core/clock_dialogs.h"
+#include "logger/screens/check_panel.h"
+#include "logger/screens/clock_dialogs.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/score_panel.h"
-#include "logger/core/setup_screen.h"
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/score_panel.h"
+#include "logger/screens/contest_setup_screen.h"
+#include "logger/screens/keyer_setup_screens.h"
 #include "logger/keyer/ticks.h"
 
 namespace zelmor {

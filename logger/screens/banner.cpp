@@ -1,4 +1,4 @@
-#include "logger/core/banner.h"
+#include "logger/screens/banner.h"
 
 #include "lib/ui/popup.h"
 

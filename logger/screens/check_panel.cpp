@@ -1,4 +1,4 @@
-#include "logger/core/check_panel.h"
+#include "logger/screens/check_panel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
-#include "logger/core/banner.h"
+#include "logger/screens/banner.h"
 #include "logger/core/call_key.h"
 #include "logger/core/contest_rules.h"
 

@@ -1,10 +1,10 @@
-#include "logger/core/clock_dialogs.h"
+#include "logger/screens/clock_dialogs.h"
 
 #include <optional>
 #include <string>
 
 #include "lib/ui/popup.h"
-#include "logger/commands/field_editor.h"
+#include "logger/screens/dialog_field_editor.h"
 #include "logger/core/clock_text.h"
 
 namespace zelmor {

@@ -1,4 +1,4 @@
-#include "logger/core/setup_screen.h"
+#include "logger/screens/contest_setup_screen.h"
 
 #include <array>
 #include <string>
@@ -12,7 +12,7 @@
 #include "lib/ui/popup.h"
 #include "lib/util/command_line.h"
 #include "lib/util/ports.h"
-#include "logger/commands/field_editor.h"
+#include "logger/screens/dialog_field_editor.h"
 
 namespace zelmor {
 namespace {

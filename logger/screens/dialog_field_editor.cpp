@@ -1,4 +1,4 @@
-#include "logger/commands/field_editor.h"
+#include "logger/screens/dialog_field_editor.h"
 
 #include <algorithm>
 #include <cstddef>

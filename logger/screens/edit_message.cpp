@@ -1,4 +1,4 @@
-#include "logger/keyer/edit_message.h"
+#include "logger/screens/edit_message.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "logger/keyer/keyboard_cw.h"
+#include "logger/screens/keyboard_cw.h"
 
 #include <cctype>
 
@@ -6,8 +6,8 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
-#include "logger/core/banner.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/banner.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/lines.h"
 #include "logger/keyer/macros.h"
 #include "logger/keyer/timing.h"

@@ -1,4 +1,4 @@
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/keyer_setup_screens.h"
 
 #include <vector>
 

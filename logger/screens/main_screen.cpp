@@ -1,4 +1,4 @@
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 
 #include "lib/ui/cells.h"
 

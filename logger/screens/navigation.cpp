@@ -1,8 +1,8 @@
-#include "logger/core/navigation.h"
+#include "logger/screens/navigation.h"
 
 #include "lib/ui/keyboard.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/score_panel.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/score_panel.h"
 
 namespace zelmor {
 namespace {

@@ -1,4 +1,4 @@
-#include "logger/outputs/print_log_dialog.h"
+#include "logger/screens/print_log_dialog.h"
 
 #include <optional>
 #include <string>

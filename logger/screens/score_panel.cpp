@@ -1,4 +1,4 @@
-#include "logger/core/score_panel.h"
+#include "logger/screens/score_panel.h"
 
 #include <algorithm>
 #include <cstdint>

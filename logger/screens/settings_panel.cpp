@@ -1,11 +1,11 @@
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 
 #include <cmath>
 
 #include "lib/ui/cells.h"
 #include "lib/util/ports.h"
 #include "lib/util/text.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/keyer.h"
 
 namespace zelmor {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "lib/console/scripted_console.h"
-#include "logger/core/entry_loop.h"
+#include "logger/entry/entry_loop.h"
 #include "logger/core/log_file.h"
-#include "logger/core/startup.h"
-#include "tests/logger/keyer/keyer_fixture.h"
+#include "logger/entry/startup.h"
+#include "tests/support/qso_builder.h"
+#include "tests/support/recording_keyer.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/work_dir.h"
 
@@ -36,15 +37,9 @@ class CommandTest : public InWorkDir {
     QsoTable t;
     for (int n = 1; n <= static_cast<int>(provinces.size()); ++n) {
       QsoRecord& r = t.Slot(n);
-      r.Date = "161226";
-      r.Time = "1405";
-      r.Band = "20 ";
-      r.Mode = "CW ";
-      r.Call = "SP9AB" + std::string(1, static_cast<char>('A' + n - 1));
-      r.RstSent = "599";
-      r.RstRcvd = "599";
-      r.Province = std::string(1, provinces[static_cast<std::size_t>(n - 1)]);
-      r.Points = 3;
+      r = MakeQso({.Call = "SP9AB" + std::string(1, static_cast<char>('A' + n - 1)),
+                   .Province = std::string(1, provinces[static_cast<std::size_t>(n - 1)])},
+                  r);
     }
     t.NextRecord = static_cast<int>(provinces.size()) + 1;
     ASSERT_EQ(RewriteLog(t, "TEST.LOG"), 0);

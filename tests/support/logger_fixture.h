@@ -11,9 +11,9 @@
 #include "lib/console/files.h"
 #include "lib/console/scripted_console.h"
 #include "logger/core/contest_file.h"
-#include "logger/core/entry_loop.h"
+#include "logger/entry/entry_loop.h"
 #include "logger/core/logger.h"
-#include "logger/core/startup.h"
+#include "logger/entry/startup.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/work_dir.h"
 

@@ -10,6 +10,7 @@
 #include "lib/console/scripted_console.h"
 #include "logger/core/contest_rules.h"
 #include "logger/core/logger.h"
+#include "tests/support/qso_builder.h"
 
 namespace zelmor {
 
@@ -44,16 +45,18 @@ class PanelTest : public ::testing::Test {
     QsoTable& t = logger_.table;
     const int k = t.NextRecord;
     QsoRecord& r = t.Slot(k);
-    r.Date = "170126";
-    r.Time = time;
-    r.Band = band;
-    r.Call = call;
-    r.Mode = mode;
-    r.RstSent = kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))];
-    r.RstRcvd = r.RstSent.View();
-    r.Province = province;
-    r.MultMark = province;
-    r.Points = static_cast<std::uint8_t>(points);
+    const std::string report(kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))]);
+    r = testing::MakeQso({.Date = "170126",
+                          .Time = std::string(time),
+                          .Band = std::string(band),
+                          .Mode = std::string(mode),
+                          .Call = std::string(call),
+                          .RstSent = report,
+                          .RstRcvd = report,
+                          .Province = std::string(province),
+                          .Points = points,
+                          .MultMark = std::string(province)},
+                         r);
     const auto b = static_cast<std::size_t>(BandIndexOf(band));
     t.QsoPerMode[static_cast<std::size_t>(ModeIndexOf(mode))] += 1;
     RegisterMultiplier(t, logger_.worked, k, true);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "logger/commands/database_search.h"
-#include "logger/core/logger_keys.h"
-#include "logger/core/main_screen.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/entry/logger_keys.h"
+#include "logger/screens/main_screen.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {

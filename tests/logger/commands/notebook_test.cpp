@@ -9,9 +9,9 @@
 
 #include "lib/console/files.h"
 #include "logger/commands/notebook_file.h"
-#include "logger/core/logger_keys.h"
-#include "tests/logger/core/logger_fixture.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/entry/logger_keys.h"
+#include "tests/support/logger_fixture.h"
+#include "tests/support/panel_fixture.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor {

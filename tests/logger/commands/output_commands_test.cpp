@@ -1,4 +1,4 @@
-#include "logger/outputs/output_commands.h"
+#include "logger/commands/output_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "logger/outputs/cabrillo.h"
 #include "logger/outputs/printed_log.h"
 #include "logger/outputs/res_file.h"
-#include "tests/logger/core/logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 #include "tests/logger/outputs/outputs_fixture.h"
 
 namespace zelmor::testing {

@@ -9,7 +9,7 @@
 
 #include "lib/console/key_codes.h"
 #include "logger/core/log_file.h"
-#include "logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 
 namespace zelmor::testing {
 namespace {

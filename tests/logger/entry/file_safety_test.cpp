@@ -16,7 +16,7 @@
 #include "logger/commands/quit.h"
 #include "logger/core/auto_save.h"
 #include "logger/core/file_checks.h"
-#include "tests/logger/core/logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 
 namespace zelmor::testing {
 namespace {

@@ -1,10 +1,10 @@
 // The keyer's keys as the entry-line editors hand them over.
-#include "logger/core/keyer_keys.h"
+#include "logger/entry/keyer_keys.h"
 
 #include <gtest/gtest.h>
 
 #include "logger/core/bands.h"
-#include "logger/core/field_editors.h"
+#include "logger/entry/entry_fields.h"
 #include "logger/core/logger.h"
 #include "tests/logger/keyer/keyer_fixture.h"
 #include "tests/support/work_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "lib/console/scripted_console.h"
-#include "logger/core/startup.h"
+#include "logger/entry/startup.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor::testing {

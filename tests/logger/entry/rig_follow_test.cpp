@@ -1,11 +1,11 @@
 // The entry line follows the radio exactly as the band and mode keys move it.
-#include "logger/rig/rig_follow.h"
+#include "logger/entry/rig_follow.h"
 
 #include <gtest/gtest.h>
 
 #include "logger/core/bands.h"
 #include "logger/rig/rig_link.h"
-#include "tests/logger/core/logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 #include "tests/logger/rig/recorder_radio.h"
 
 namespace zelmor::testing {

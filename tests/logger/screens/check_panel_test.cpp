@@ -1,4 +1,4 @@
-#include "logger/core/check_panel.h"
+#include "logger/screens/check_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "lib/console/key_codes.h"
 #include "lib/ui/popup.h"
-#include "logger/core/banner.h"
+#include "logger/screens/banner.h"
 #include "logger/core/call_key.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {

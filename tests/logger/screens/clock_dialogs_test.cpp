@@ -1,13 +1,13 @@
 // The greeting, the " GMT OK? " dialog and the QSO time dialog, alone and
 // through their keys in the entry fields.
-#include "logger/core/clock_dialogs.h"
+#include "logger/screens/clock_dialogs.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "logger/core/clock_text.h"
-#include "tests/logger/core/logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 
 namespace zelmor::testing {
 namespace {

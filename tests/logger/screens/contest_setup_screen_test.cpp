@@ -1,6 +1,6 @@
 // The set-up screen of a new contest: the form, its field order, the port
 // list and the contest file it writes.
-#include "logger/core/setup_screen.h"
+#include "logger/screens/contest_setup_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The dialogs' and the notebook's field editor, driven key by key.
-#include "logger/commands/field_editor.h"
+#include "logger/screens/dialog_field_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "logger/keyer/keyboard_cw.h"
+#include "logger/screens/keyboard_cw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "logger/core/score_panel.h"
+#include "logger/screens/score_panel.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/logger/core/panel_fixture.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {

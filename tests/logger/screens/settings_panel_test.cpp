@@ -1,11 +1,11 @@
 // The settings panel after start-up and after a setup is loaded, and the
 // command line as the entry loop uses it.
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 
 #include <gtest/gtest.h>
 
-#include "logger/core/main_screen.h"
-#include "tests/logger/commands/command_fixture.h"
+#include "logger/screens/main_screen.h"
+#include "tests/support/command_fixture.h"
 
 namespace zelmor::testing {
 namespace {
