@@ -5,7 +5,7 @@
 #include "lib/ui/keyboard.h"
 #include "logger/commands/partial_check.h"
 #include "logger/screens/check_panel.h"
-#include "logger/entry/logger_keys.h"
+#include "logger/entry/key_table.h"
 #include "logger/screens/main_screen.h"
 #include "logger/keyer/messages.h"
 #include "logger/entry/rig_follow.h"
@@ -69,7 +69,7 @@ struct FieldEdit {
       case keys::kEnd:
         if (homeEnd) pos() = std::max(1, endPos);
         return true;
-      case Ext(0x17):  // Alt-I
+      case keys::kAltI:
         logger.flags.InsertMode = !logger.flags.InsertMode;
         ShowInsertModeCursor(logger);
         return true;
@@ -97,7 +97,6 @@ int BasicExit(KeyCode key) {
   }
 }
 
-bool ReportOrProvinceReturns(int exit) { return exit != kExitNone && exit != kExitRecordChanged; }
 
 }  // namespace
 
@@ -132,7 +131,8 @@ int EditCall(Logger& logger) {
       TypeAheadClear(logger);
       flags.CallChanged = true;
     } else if (!f.Move(key, f.Length() + 1, true, f.Length() + 1)) {
-      DispatchLoggerKey(logger, EditorKind::kCall, key, exit);
+      if (const KeyResult r = RunEntryKey(logger, EditorKind::kCall, key); r.then == KeyResult::Then::kLeaveField)
+        exit = r.exit;
       // The key may have set the call itself (the wipe keys empty it, or
       // put "SP" back): the record's text wins over the copy edited here.
       f.text = record.Call.Str();
@@ -146,7 +146,7 @@ int EditCall(Logger& logger) {
     }
     if (flags.CallChanged && logger.table.NextRecord > 1 && f.Length() >= 2) PartialCheck(logger, f.text);
     flags.CallChanged = false;
-    if (exit != kExitNone && exit != kExitMessageStarted) return exit;
+    if (exit != kExitNone) return exit;
   }
 }
 
@@ -171,13 +171,14 @@ int EditReport(Logger& logger, int col, PString<3>& report) {
     } else if (key == keys::kDelete) {
       f.Delete();
     } else if (!f.Move(key, 3, true, f.Length())) {
-      DispatchLoggerKey(logger, EditorKind::kReport, key, exit);
+      if (const KeyResult r = RunEntryKey(logger, EditorKind::kReport, key); r.then == KeyResult::Then::kLeaveField)
+        exit = r.exit;
     }
     {
       auto guard = logger.TickGuard();
       report = f.text;
     }
-    if (ReportOrProvinceReturns(exit)) return exit;
+    if (exit != kExitNone) return exit;
   }
 }
 
@@ -208,12 +209,13 @@ int EditProvince(Logger& logger) {
     } else if (key == keys::kDelete) {
       f.Delete();
     } else if (!f.Move(key, 1, false, 0)) {
-      DispatchLoggerKey(logger, EditorKind::kProvince, key, exit);
+      if (const KeyResult r = RunEntryKey(logger, EditorKind::kProvince, key); r.then == KeyResult::Then::kLeaveField)
+        exit = r.exit;
       f.text = record.Province.Str();  // the wipe keys empty it under the editor
     }
     record.Province = f.text;
     neededBands();
-    if (ReportOrProvinceReturns(exit)) return exit;
+    if (exit != kExitNone) return exit;
   }
 }
 

@@ -1,5 +1,5 @@
-// The keyer's keys as the entry-line editors hand them over.
-#include "logger/entry/keyer_keys.h"
+// The keyer's keys of the key table, as the entry-line editors hand them over.
+#include "logger/entry/key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "logger/entry/entry_fields.h"
 #include "logger/core/logger.h"
 #include "tests/logger/keyer/keyer_fixture.h"
+#include "tests/support/panel_fixture.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor::testing {
@@ -39,10 +40,10 @@ class KeyerKeysTest : public KeyerTest {
     logger_.EntryRow = 2;
   }
 
-  int Press(EditorKind kind, KeyCode key) {
-    int exit = kExitNone;
-    EXPECT_TRUE(DispatchKeyerKey(logger_, kind, key, exit));
-    return exit;
+  KeyResult Press(EditorKind kind, KeyCode key) {
+    const KeyResult result = RunEntryKey(logger_, kind, key);
+    EXPECT_TRUE(result.InTable());
+    return result;
   }
 };
 
@@ -71,7 +72,7 @@ TEST_F(KeyerKeysTest, InsertChecksTheNewEntryInTheModeItIsSentIn) {
   for (const auto& c : cases) {
     StopKeying(logger_);
     AfterOneQso("SP9ABC", c.loggedMode, c.entryMode);
-    EXPECT_EQ(Press(EditorKind::kCall, keys::kInsert), kExitMessageStarted);
+    EXPECT_EQ(Press(EditorKind::kCall, keys::kInsert).then, KeyResult::Then::kEditOn) << "the call is edited on";
     EXPECT_EQ(logger_.table.CurrentMode, kModeCw);
     EXPECT_EQ(logger_.Current().RstSent, "599");
     EXPECT_EQ(logger_.flags.CurrentIsDupe, c.dupe) << c.entryMode << " " << c.loggedMode;
@@ -136,7 +137,7 @@ TEST_F(SetupKeysTest, TheSetupKeysReportInTheNoticeBoxAndTheEntryScreenComesBack
     screen().SetWindow(kQsoWindow);
     screen().SetTextAttr(0x2F);
 
-    EXPECT_EQ(Press(EditorKind::kCall, c.key), kExitNone);
+    EXPECT_EQ(Press(EditorKind::kCall, c.key).then, KeyResult::Then::kEditOn);
 
     const int width = static_cast<int>(c.shown.size());
     EXPECT_EQ(screen().TextAt(kFirst, kRow, width), c.shown);
@@ -149,6 +150,37 @@ TEST_F(SetupKeysTest, TheSetupKeysReportInTheNoticeBoxAndTheEntryScreenComesBack
     EXPECT_TRUE(logger_.popups.open.empty());
   }
   EXPECT_TRUE(FileExists("DEFAULT.SET"));
+}
+
+// A logger without a keyer: the keyer's keys are not the table's, and Esc
+// only clears the type-ahead.
+using NoKeyerKeysTest = PanelTest;
+
+TEST_F(NoKeyerKeysTest, TheKeyersKeysAreNotTakenWithoutAKeyer) {
+  for (const KeyCode key : {keys::F(1), keys::F(10), keys::F(12), keys::kInsert, keys::kCtrlLeft, keys::CtrlF(1),
+                            keys::kAltK, keys::kAltC, keys::ShiftF(1), keys::kCtrlD, keys::kCtrlS, keys::kCtrlL})
+    for (const EditorKind kind : {EditorKind::kCall, EditorKind::kReport, EditorKind::kProvince})
+      EXPECT_FALSE(RunEntryKey(logger_, kind, key).InTable()) << std::hex << key;
+  logger_.TypeAheadText = "SP";
+  EXPECT_EQ(RunEntryKey(logger_, EditorKind::kReport, keys::kEsc).then, KeyResult::Then::kEditOn);
+  EXPECT_EQ(logger_.TypeAheadText, "SP") << "only CALL's Esc clears it";
+  EXPECT_EQ(RunEntryKey(logger_, EditorKind::kCall, keys::kEsc).then, KeyResult::Then::kEditOn);
+  EXPECT_EQ(logger_.TypeAheadText, "");
+}
+
+// The keys of CALL alone are not the reports' or the province's; Alt-X
+// ends every field with the quit code.
+TEST_F(NoKeyerKeysTest, TheCallKeysAreNotTakenInTheOtherFields) {
+  for (const KeyCode key : {keys::kAltB, keys::kAltE, keys::AltF(1), keys::AltF(2), keys::AltF(3), keys::AltF(4),
+                            keys::kAltT, keys::kAltF, keys::kAltP, keys::kAltM, keys::kCtrlN, keys::kAltN, keys::kAltS,
+                            keys::kAlt1, keys::kAltD})
+    for (const EditorKind kind : {EditorKind::kReport, EditorKind::kProvince})
+      EXPECT_FALSE(RunEntryKey(logger_, kind, key).InTable()) << std::hex << key;
+  for (const EditorKind kind : {EditorKind::kCall, EditorKind::kReport, EditorKind::kProvince}) {
+    const KeyResult quit = RunEntryKey(logger_, kind, keys::kAltX);
+    EXPECT_EQ(quit.then, KeyResult::Then::kLeaveField);
+    EXPECT_EQ(quit.exit, kExitQuit);
+  }
 }
 
 }  // namespace
