@@ -1,6 +1,7 @@
 #include "logger/core/startup.h"
 
 #include <cerrno>
+#include <memory>
 
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
@@ -141,7 +142,11 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     s.RestoreState(entry);
   }
   if (logger.keyer) InstallKeyer(logger);
-  logger.console.SetIdleTask(MakeAutoSave(logger));
+  logger.console.SetIdleTask(
+      [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
+        files();
+        AutoSaveNotes(logger, *notes, AutoSaveClock::now());
+      });
   return StartResult::kRun;
 }
 
