@@ -44,6 +44,8 @@ std::optional<std::string> PromptContestName(Logger& logger) {
   // The picker's popup closes from its own window.
   s.RestoreState(picker);
   ClosePopup(s, logger.popups);
+  // New files get the DOS spelling; existing ones are found whatever theirs.
+  if (name) return UpcaseText(*name);
   return name;
 }
 
@@ -54,6 +56,8 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
   if (!status.Ok()) FatalMessage(status.message);
   portNotice = status.portNotice;
+  // A CW-only contest starts in CW; a log's last QSO then sets the mode.
+  if (logger.contest.ModeCategory == "CW") logger.table.CurrentMode = kModeCw;
   if (!FileExists(logger.LogFileName)) return "";
   const LogLoadResult log = LoadLog(logger.table, logger.worked, logger.LogFileName);
   if (log.error) RunTimeError(logger.LogFileName, "read", log.error);
