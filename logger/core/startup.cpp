@@ -26,6 +26,9 @@
 namespace zelmor {
 namespace {
 
+constexpr int kNoKeyingPortRow = 19;
+constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
+
 // The contests already in the directory, and below them the prompt for the
 // one to open or create; nothing when Esc leaves the program.
 std::optional<std::string> PromptContestName(Logger& logger) {
@@ -73,6 +76,14 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   }
   ShowRecentQsos(logger);
   return notice;
+}
+
+bool HasKeyingPort(const PortTable& ports) {
+  for (const std::string& device : ports.com)
+    if (!device.empty()) return true;
+  for (const std::string& device : ports.lpt)
+    if (!device.empty()) return true;
+  return false;
 }
 
 }  // namespace
@@ -128,6 +139,9 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
+  // Without any keying port the sidetone sounds and nothing is keyed: say
+  // so once, with the setting that gives the keyer a port.
+  if (!HasKeyingPort(logger.ports)) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
