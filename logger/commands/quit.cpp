@@ -6,6 +6,7 @@
 #include "lib/console/fatal.h"
 #include "lib/ui/cells.h"
 #include "lib/ui/popup.h"
+#include "logger/commands/notebook_file.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
@@ -25,6 +26,12 @@ void SaveAllAtQuit(Logger& logger) {
   if (int err = RewriteLog(logger.table, logger.LogFileName))
     trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
                "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
+  if (logger.notes.NotesUnsaved) {
+    const std::string name = NoteFileName(logger);
+    if (int err = WriteNotes(logger.notes, name))
+      trouble += "\n  " + name + " could not be written (" + DiskTrouble(err) +
+                 "): notes changed since it was last saved are not in it.";
+  }
   if (logger.db.DbChanged) {
     if (int err = SaveCallDatabase(logger.db))
       trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
