@@ -12,7 +12,7 @@
 
 namespace zelmor {
 
-void SaveAllAtQuit(Logger& logger) {
+void SaveAllAtQuit(Logger& logger, std::chrono::milliseconds patience) {
   // The transmitter first: the keyer is stopped and its lines idle before
   // any file is written, so a file error never leaves the key down.
   if (logger.keyer) RemoveKeyer(logger);
@@ -26,7 +26,7 @@ void SaveAllAtQuit(Logger& logger) {
     trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
                "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
   if (logger.db.DbChanged) {
-    if (int err = SaveCallDatabase(logger.db))
+    if (int err = SaveCallDatabase(logger.db, patience))
       trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
                  "): calls learnt since it was last saved are not in it.";
   }
@@ -54,7 +54,7 @@ bool QuitDialog(Logger& logger) {
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();
-  SaveAllAtQuit(logger);
+  SaveAllAtQuit(logger, kCallDatabaseQuitPatience);
   return true;
 }
 

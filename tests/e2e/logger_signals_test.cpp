@@ -2,7 +2,9 @@
 // virtual COM1 on a pseudo-terminal this test owns (every line change in
 // the trace file), and then a signal arrives or the terminal stops reading.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -163,6 +165,41 @@ TEST_P(StopTable, AbortsTheMessageAndTheNextOneLeadsInWithPtt) {
 INSTANTIATE_TEST_SUITE_P(StopAndGoOn, StopTable,
                          ::testing::Values(StopCase{"SIGTSTP", SIGTSTP, false}, StopCase{"SIGSTOP", SIGSTOP, true}),
                          [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Another process holds the lock on SP_CALL.DAT for good (a stopped second
+// logger): QSOs are still committed, messages still keyed, and SIGTERM still
+// ends the program at once, saying the learnt calls could not be saved.
+TEST_F(LoggerOnPty, AHeldCallDatabaseLockHoldsUpNeitherEntryNorKeyingNorTheEnd) {
+  ContestData data = TestStation("CW");
+  data.KeyingPort = 0x3F8 + 4;
+  data.DbaseOn = true;
+  WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
+  WriteFile(dir_ + "/SP_CALL.DAT", "");
+  const int holder = ::open((dir_ + "/SP_CALL.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  PtyProgram p({BuiltProgram("zelmor"), "test"},
+               PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
+                               {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
+               dir_, true);
+  ASSERT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  const auto logSize = [&] { return ReadFile(dir_ + "/TEST.LOG").size(); };
+  for (const char* call : {"SP9ABC", "SP5XYZ"}) {
+    const std::size_t before = logSize();
+    p.Send(std::string(call) + "\r\r\rK\r");
+    EXPECT_TRUE(p.ReadUntil([&] { return logSize() > before; }, 3s)) << call << " was not committed";
+    p.ReadUntil([] { return false; }, 300ms);  // an idle moment: the save of the learnt call is due
+  }
+  p.Send("\x1bOS");  // F4
+  EXPECT_TRUE(p.ReadUntil([&] { return KeyDowns() > 0; }, 3s)) << "the message was not keyed";
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(p.pid(), SIGTERM), 0);
+  const auto status = p.Wait(false, 5s);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms) << "the end waited for the lock";
+  ::close(holder);
+  ExpectReleasedAndRestored(p, status);
+  EXPECT_NE(p.Output().find("SP_CALL.DAT could not be written (another program holds its lock)"), std::string::npos)
+      << p.Output();
+}
 
 // A terminal that stops reading (output stopped, as a stalled SSH session
 // whose buffer is full) while the CQ message keys: SIGTERM still ends the
