@@ -52,7 +52,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // screen is abandoned as Esc abandons it.
   console.SetTerminationHandler([&logger](int) {
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
-      SaveAllAtQuit(logger);
+      SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
     RunEmergencyHooks();
     StopRig(logger);  // the PTT by CAT, after the keying lines
     std::_Exit(0);

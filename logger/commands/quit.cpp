@@ -13,7 +13,7 @@
 
 namespace zelmor {
 
-void SaveAllAtQuit(Logger& logger) {
+void SaveAllAtQuit(Logger& logger, std::chrono::milliseconds patience) {
   // The transmitter first: the keyer is stopped and its lines idle before
   // any file is written, so a file error never leaves the key down.
   if (logger.keyer) RemoveKeyer(logger);
@@ -33,7 +33,7 @@ void SaveAllAtQuit(Logger& logger) {
                  "): notes changed since it was last saved are not in it.";
   }
   if (logger.db.DbChanged) {
-    if (int err = SaveCallDatabase(logger.db))
+    if (int err = SaveCallDatabase(logger.db, patience))
       trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
                  "): calls learnt since it was last saved are not in it.";
   }
@@ -61,7 +61,7 @@ bool QuitDialog(Logger& logger) {
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();
-  SaveAllAtQuit(logger);
+  SaveAllAtQuit(logger, kCallDatabaseQuitPatience);
   return true;
 }
 

@@ -134,7 +134,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
-  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, logger.contest.KeyingPort), kStartSetupName);
+  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)), kStartSetupName);
   // A newcomer reads the keys first.
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");
