@@ -1,15 +1,14 @@
 #include "logger/commands/output_commands.h"
 
-#include <cstring>
 #include <string>
 
-#include "lib/ui/error_box.h"
 #include "logger/outputs/adif.h"
 #include "logger/outputs/cabrillo.h"
 #include "logger/outputs/printed_log.h"
 #include "logger/outputs/res_file.h"
 #include "logger/screens/print_log_dialog.h"
 #include "logger/screens/settings_panel.h"
+#include "logger/screens/write_failure.h"
 
 namespace zelmor {
 namespace {
@@ -20,10 +19,7 @@ constexpr int kFirstNoticeRow = 19, kSecondNoticeRow = 20;
 // and why. The contest goes on: the log itself is safe in its own file.
 bool Written(Logger& logger, const std::string& name, int err) {
   if (err == 0) return true;
-  Screen& screen = logger.screen();
-  const WindowState entry = screen.SaveState();
-  ErrorBox(logger.console, logger.popups, name + " not written: " + std::strerror(err) + " ");
-  screen.RestoreState(entry);
+  ShowFileNotWritten(logger, name, err);
   return false;
 }
 
