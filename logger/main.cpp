@@ -17,8 +17,8 @@
 #include "lib/console/terminal_console.h"
 #include "lib/util/command_line.h"
 #include "logger/commands/quit.h"
-#include "logger/core/entry_loop.h"
-#include "logger/core/startup.h"
+#include "logger/entry/entry_loop.h"
+#include "logger/entry/startup.h"
 #include "logger/keyer/keyer.h"
 #include "logger/rig/rig_startup.h"
 

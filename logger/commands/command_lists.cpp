@@ -6,7 +6,7 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "logger/core/contest_rules.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 
 namespace zelmor {
 namespace {

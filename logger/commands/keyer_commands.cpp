@@ -4,7 +4,7 @@
 
 #include "lib/util/ports.h"
 #include "logger/commands/decimal.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 #include "logger/keyer/cq_loop.h"
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/lines.h"

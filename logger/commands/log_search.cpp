@@ -5,7 +5,7 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 
 namespace zelmor {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "lib/ui/popup.h"
-#include "logger/commands/field_editor.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/dialog_field_editor.h"
+#include "logger/screens/settings_panel.h"
 
 namespace zelmor {
 namespace {

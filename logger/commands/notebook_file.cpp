@@ -5,8 +5,8 @@
 
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
-#include "logger/commands/settings_panel.h"
-#include "logger/core/write_failure.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/screens/write_failure.h"
 
 namespace zelmor {
 

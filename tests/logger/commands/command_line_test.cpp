@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "lib/console/files.h"
-#include "logger/commands/settings_panel.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/lines.h"
-#include "tests/logger/commands/command_fixture.h"
+#include "tests/support/command_fixture.h"
 
 namespace zelmor::testing {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "logger/commands/database_search.h"
-#include "logger/core/logger_keys.h"
-#include "logger/core/main_screen.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/entry/key_table.h"
+#include "logger/screens/main_screen.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {
@@ -30,9 +30,9 @@ class LogSearchTest : public PanelTest {
     console_.Press(kAltS);
     console_.Type(typed);
     console_.Type("\r");
-    int exit = 0;
-    ASSERT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit));
-    EXPECT_EQ(exit, kExitRedrawn);
+    const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+    ASSERT_EQ(r.then, KeyResult::Then::kLeaveField);
+    EXPECT_EQ(r.exit, kExitRedrawn);
   }
   KeyCode ReadKeyCodeFromQueue() {
     const std::uint8_t key = console_.ReadKey();
@@ -103,8 +103,7 @@ TEST_F(LogSearchTest, SearchFromTheFirstTwoQsosAndKeysTypedAheadAreDropped) {
   LogAndStandOn(0, 4, 4);
   console_.Press(kAltS);
   console_.Type("SP1");
-  int exit = 0;
-  EXPECT_THROW(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit), ScriptEnded);
+  EXPECT_THROW(RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue()), ScriptEnded);
   EXPECT_EQ(screen().TextAt(22, 22, 29).substr(10, 8), " SEARCH ");
   EXPECT_EQ(screen().TextAt(25, 23, 3), "SP1");
 }
@@ -127,9 +126,9 @@ TEST_F(LogSearchTest, JumpTakesOnlyTheNumberOfALoggedQso) {
     LogAndStandOn(40, 30, 6);
     console_.Press(kAlt1);
     console_.Type(c.typed + "\r");
-    int exit = 0;
-    ASSERT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit));
-    EXPECT_EQ(exit, kExitRedrawn);
+    const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+    ASSERT_EQ(r.then, KeyResult::Then::kLeaveField);
+    EXPECT_EQ(r.exit, kExitRedrawn);
     EXPECT_EQ(Current(), c.current) << c.typed;
     if (c.current == 30) {
       EXPECT_EQ(logger_.EntryRow, 6) << c.typed;
@@ -165,10 +164,8 @@ class DatabaseSearchTest : public PanelTest {
     for (KeyCode k : later) console_.Press(k);
     const std::uint8_t first = console_.ReadKey();
     const KeyCode key = first == 0 ? Ext(console_.ReadKey()) : first;
-    int exit = 0;
     try {
-      EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, key, exit));
-      EXPECT_EQ(exit, kExitNone);
+      EXPECT_EQ(RunEntryKey(logger_, EditorKind::kCall, key).then, KeyResult::Then::kEditOn);
       return true;
     } catch (const ScriptEnded&) {
       return false;

@@ -12,9 +12,9 @@
 #include "lib/console/files.h"
 #include "logger/commands/notebook_file.h"
 #include "logger/commands/quit.h"
-#include "logger/core/logger_keys.h"
-#include "tests/logger/core/logger_fixture.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/entry/key_table.h"
+#include "tests/support/logger_fixture.h"
+#include "tests/support/panel_fixture.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor {
@@ -253,9 +253,7 @@ TEST_F(NotebookTest, CtrlNWritesTheNotesByteForByteAndSaysSo) {
   testing::PutFile("TEST.NOT", std::string(100, 'x'));
   const WindowState before = screen().SaveState();
 
-  int exit = 0;
-  EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, kCtrlN, exit));
-  EXPECT_EQ(exit, kExitNone);
+  EXPECT_EQ(RunEntryKey(logger_, EditorKind::kCall, kCtrlN).then, KeyResult::Then::kEditOn);
 
   EXPECT_EQ(testing::GetFile("TEST.NOT"), one + two);
   EXPECT_EQ(FindFiles("*").size(), 1u) << "no temporary file is left";
@@ -356,14 +354,14 @@ TEST_F(NotebookTest, WhatIsSavedLoadsBackTheSame) {
 // ---- The keys of the entry field ----
 
 TEST_F(NotebookTest, AltNOpensTheNotebookFromCallOnly) {
-  int exit = 0;
   console_.Press(keys::kEsc);
-  EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, kAltN, exit));
-  EXPECT_EQ(exit, kExitRedrawn);
+  const KeyResult opened = RunEntryKey(logger_, EditorKind::kCall, kAltN);
+  EXPECT_EQ(opened.then, KeyResult::Then::kLeaveField);
+  EXPECT_EQ(opened.exit, kExitRedrawn);
   EXPECT_EQ(console_.PendingKeys(), 0u);
   for (EditorKind kind : {EditorKind::kReport, EditorKind::kProvince}) {
-    EXPECT_FALSE(DispatchLoggerKey(logger_, kind, kAltN, exit));
-    EXPECT_FALSE(DispatchLoggerKey(logger_, kind, kCtrlN, exit));
+    EXPECT_FALSE(RunEntryKey(logger_, kind, kAltN).InTable());
+    EXPECT_FALSE(RunEntryKey(logger_, kind, kCtrlN).InTable());
   }
   EXPECT_FALSE(FileExists("TEST.NOT"));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qso_builder.h"
 #include "tests/support/work_dir.h"
 #include <unistd.h>
 
@@ -22,18 +23,17 @@ class LogFileTest : public testing::InWorkDir {
     AllocateQsoTable(table_, std::int64_t{1} << 40);
   }
   static QsoRecord Qso(const char* call, const char* band, const char* mode, const char* prov, int points = 3) {
-    QsoRecord r = FreshSlot(5);  // stored Nr deliberately wrong
-    r.Date = "161226";
-    r.Time = "1200";
-    r.Band = band;
-    r.Call = call;
-    r.Mode = mode;
-    r.RstSent = kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))];
-    r.RstRcvd = r.RstSent.View();
-    r.Province = prov;
-    r.MultMark = prov;
-    r.Points = static_cast<std::uint8_t>(points);
-    return r;
+    const std::string report(kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))]);
+    return testing::MakeQso({.Time = "1200",
+                             .Band = band,
+                             .Mode = mode,
+                             .Call = call,
+                             .RstSent = report,
+                             .RstRcvd = report,
+                             .Province = prov,
+                             .Points = points,
+                             .MultMark = prov},
+                            FreshSlot(5));  // stored Nr deliberately wrong
   }
   static void WriteLog(const std::vector<QsoRecord>& records, const std::string& tail = "") {
     std::string bytes;

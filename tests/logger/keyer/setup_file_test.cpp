@@ -5,7 +5,7 @@
 #include "tests/support/work_dir.h"
 
 #include "lib/console/files.h"
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/keyer_setup_screens.h"
 #include "logger/keyer/timing.h"
 #include "tests/logger/keyer/keyer_fixture.h"
 
