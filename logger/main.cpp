@@ -52,7 +52,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // screen is abandoned as Esc abandons it.
   console.SetTerminationHandler([&logger](int) {
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
-      SaveAllAtQuit(logger);
+      SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
     RunEmergencyHooks();
     StopRig(logger);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
@@ -67,7 +67,15 @@ constexpr std::string_view kUsage =
     "The contest logger with a CW keyer. Works on the contest's files in the\n"
     "current directory; without a name it lists the contests there and asks.\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "Settings (environment; the README has the full table):\n"
+    "  ZELMOR_COM1..ZELMOR_COM4  keying port device (/dev/ttyUSB0, virtual); key DTR, PTT RTS\n"
+    "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
+    "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
+    "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
+    "Keys where a terminal lacks them:\n"
+    "  Ctrl-J  does the work of Ctrl-Enter\n"
+    "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";
 
 }  // namespace
 

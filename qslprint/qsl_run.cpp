@@ -88,7 +88,8 @@ void StartQsl(QslProgram& p) {
   p.operatorNames = ListFiles("USR", kMaxOperatorFiles);
   SelectOperator(p);
   p.logNames = ListFiles("LOG");
-  p.settings.printerCount = (p.printers[0] ? 1 : 0) + (p.printers[1] ? 1 : 0);
+  // As on a machine whose ports are LPT1..LPTn: the highest port set counts.
+  p.settings.printerCount = p.printers[1] ? 2 : p.printers[0] ? 1 : 0;
   DrawMainScreen(p);
   SelectLog(p);
   ShowSelected(p);

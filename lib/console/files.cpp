@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <thread>
 
 namespace zelmor {
 namespace {
@@ -302,14 +303,25 @@ FileUpdateLock::~FileUpdateLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int FileUpdateLock::Acquire(std::string_view name) {
+int FileUpdateLock::Acquire(std::string_view name, std::chrono::milliseconds patience) {
   const std::string path = ResolveName(name);
+  // Never a blocking flock: a stopped or hung holder must not hold up the
+  // caller (the logger's main thread) for longer than it can afford.
+  constexpr auto kRetryEvery = std::chrono::milliseconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return errno;
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) return errno;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd_);
+        fd_ = -1;
+        return EWOULDBLOCK;
+      }
+      std::this_thread::sleep_for(kRetryEvery);
     }
     // The holder before us may have renamed a new file over the name: the
     // lock on the old one guards nothing then.

@@ -5,6 +5,7 @@
 // the caller decides whether that ends in the run-time error report.
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,8 +76,9 @@ class FileUpdateLock {
   ~FileUpdateLock();
   FileUpdateLock(const FileUpdateLock&) = delete;
   FileUpdateLock& operator=(const FileUpdateLock&) = delete;
-  // Waits for the lock; 0 or the errno.
-  int Acquire(std::string_view name);
+  // Takes the lock, waiting for another holder at most `patience` (none:
+  // one try); 0, EWOULDBLOCK when the holder kept it, or the errno.
+  int Acquire(std::string_view name, std::chrono::milliseconds patience);
 
  private:
   int fd_ = -1;

@@ -15,6 +15,11 @@ struct NoteRecord {
   PString<19> NoteRemarks;
 };
 
+// Whether a note holds anything: an untouched new note does not.
+inline bool NoteEmpty(const NoteRecord& note) {
+  return note.NoteCall.View().empty() && note.NoteProvince.View().empty() && note.NoteRemarks.View().empty();
+}
+
 constexpr std::size_t kNoteRecordSize = 37;
 static_assert(sizeof(NoteRecord) == kNoteRecordSize);
 static_assert(offsetof(NoteRecord, NoteProvince) == 15 && offsetof(NoteRecord, NoteRemarks) == 17);
@@ -29,6 +34,7 @@ struct Notebook {
   int NoteNext = 1;     // first free slot: number of notes + 1, at most kNoteSlots
   int NoteCurrent = 1;  // the slot being edited
   int NoteRow = 1;      // its row (1..5) in the notebook window
+  bool NotesUnsaved = false;  // changed since the .NOT file was last written
 
   NoteRecord& Slot(int n) { return NoteTable[static_cast<std::size_t>(n)]; }
 };

@@ -6,13 +6,14 @@
 #include "lib/console/fatal.h"
 #include "lib/ui/cells.h"
 #include "lib/ui/popup.h"
+#include "logger/commands/notebook_file.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
 
 namespace zelmor {
 
-void SaveAllAtQuit(Logger& logger) {
+void SaveAllAtQuit(Logger& logger, std::chrono::milliseconds patience) {
   // The transmitter first: the keyer is stopped and its lines idle before
   // any file is written, so a file error never leaves the key down.
   if (logger.keyer) RemoveKeyer(logger);
@@ -25,8 +26,14 @@ void SaveAllAtQuit(Logger& logger) {
   if (int err = RewriteLog(logger.table, logger.LogFileName))
     trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
                "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
+  if (logger.notes.NotesUnsaved) {
+    const std::string name = NoteFileName(logger);
+    if (int err = WriteNotes(logger.notes, name))
+      trouble += "\n  " + name + " could not be written (" + DiskTrouble(err) +
+                 "): notes changed since it was last saved are not in it.";
+  }
   if (logger.db.DbChanged) {
-    if (int err = SaveCallDatabase(logger.db))
+    if (int err = SaveCallDatabase(logger.db, patience))
       trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
                  "): calls learnt since it was last saved are not in it.";
   }
@@ -54,7 +61,7 @@ bool QuitDialog(Logger& logger) {
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();
-  SaveAllAtQuit(logger);
+  SaveAllAtQuit(logger, kCallDatabaseQuitPatience);
   return true;
 }
 

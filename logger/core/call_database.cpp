@@ -102,9 +102,9 @@ void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_vie
   ClearDbHits(db);
 }
 
-int SaveCallDatabase(CallDatabase& db) {
+int SaveCallDatabase(CallDatabase& db, std::chrono::milliseconds patience) {
   FileUpdateLock lock;
-  if (int err = lock.Acquire(kCallDatabaseFileName)) return err;
+  if (int err = lock.Acquire(kCallDatabaseFileName, patience)) return err;
   std::vector<std::string> lines;
   if (int err = ReadTextLines(kCallDatabaseFileName, lines); err && err != ENOENT) return err;
   std::unordered_set<std::string> present;

@@ -130,9 +130,9 @@ Step PickPort(Logger& logger) {
   const int picked = PickFromPopup(logger, 57, 10, 73, " CW PORT ", items, items.size() > 1 ? 1 : 0) + 1;
   // A number in a gap of the port table names no device: the register stays.
   if (picked <= coms) {
-    if (const std::uint16_t base = ComPortBase(logger.ports, picked)) logger.contest.KeyingPort = base + 4;
+    if (const std::uint16_t base = ComPortBase(logger.ports, picked)) ChooseKeyingPort(logger.contest, base + 4);
   } else if (const std::uint16_t base = LptPortBase(logger.ports, picked - coms)) {
-    logger.contest.KeyingPort = base + 2;
+    ChooseKeyingPort(logger.contest, base + 2);
   }
   return Step::kConfirm;
 }

@@ -1,6 +1,7 @@
 #include "logger/core/startup.h"
 
 #include <cerrno>
+#include <memory>
 
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
@@ -25,6 +26,9 @@
 namespace zelmor {
 namespace {
 
+constexpr int kNoKeyingPortRow = 19;
+constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
+
 // The contests already in the directory, and below them the prompt for the
 // one to open or create; nothing when Esc leaves the program.
 std::optional<std::string> PromptContestName(Logger& logger) {
@@ -43,6 +47,8 @@ std::optional<std::string> PromptContestName(Logger& logger) {
   // The picker's popup closes from its own window.
   s.RestoreState(picker);
   ClosePopup(s, logger.popups);
+  // New files get the DOS spelling; existing ones are found whatever theirs.
+  if (name) return UpcaseText(*name);
   return name;
 }
 
@@ -53,6 +59,8 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
   if (!status.Ok()) FatalMessage(status.message);
   portNotice = status.portNotice;
+  // A CW-only contest starts in CW; a log's last QSO then sets the mode.
+  if (logger.contest.ModeCategory == "CW") logger.table.CurrentMode = kModeCw;
   if (!FileExists(logger.LogFileName)) return "";
   const LogLoadResult log = LoadLog(logger.table, logger.worked, logger.LogFileName);
   if (log.error) RunTimeError(logger.LogFileName, "read", log.error);
@@ -68,6 +76,14 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   }
   ShowRecentQsos(logger);
   return notice;
+}
+
+bool HasKeyingPort(const PortTable& ports) {
+  for (const std::string& device : ports.com)
+    if (!device.empty()) return true;
+  for (const std::string& device : ports.lpt)
+    if (!device.empty()) return true;
+  return false;
 }
 
 }  // namespace
@@ -118,11 +134,14 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
-  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, logger.contest.KeyingPort), kStartSetupName);
+  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)), kStartSetupName);
   // A newcomer reads the keys first.
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");
   DrawScorePanel(logger, logger.table.NextRecord - 1);
+  // Without any keying port the sidetone sounds and nothing is keyed: say
+  // so once, with the setting that gives the keyer a port.
+  if (!HasKeyingPort(logger.ports)) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
@@ -141,7 +160,11 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     s.RestoreState(entry);
   }
   if (logger.keyer) InstallKeyer(logger);
-  logger.console.SetIdleTask(MakeAutoSave(logger));
+  logger.console.SetIdleTask(
+      [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
+        files();
+        AutoSaveNotes(logger, *notes, AutoSaveClock::now());
+      });
   return StartResult::kRun;
 }
 

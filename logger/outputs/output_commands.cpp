@@ -1,9 +1,8 @@
 #include "logger/outputs/output_commands.h"
 
-#include <cstring>
 #include <string>
 
-#include "lib/ui/error_box.h"
+#include "logger/core/write_failure.h"
 #include "logger/outputs/adif.h"
 #include "logger/outputs/cabrillo.h"
 #include "logger/outputs/print_log_dialog.h"
@@ -17,10 +16,7 @@ namespace {
 // and why. The contest goes on: the log itself is safe in its own file.
 bool Written(Logger& logger, const std::string& name, int err) {
   if (err == 0) return true;
-  Screen& screen = logger.screen();
-  const WindowState entry = screen.SaveState();
-  ErrorBox(logger.console, logger.popups, name + " not written: " + std::strerror(err) + " ");
-  screen.RestoreState(entry);
+  ShowFileNotWritten(logger, name, err);
   return false;
 }
 

@@ -92,6 +92,25 @@ TEST_F(RunTest, CompleteRunCleansBothInputsMergesThemAndKeepsTheFormerContents) 
   EXPECT_EQ(screen().TextAttr() & 0x0F, 7);
 }
 
+// Comment lines pass through as they are, repeats included, and are never
+// counted as entries.
+TEST_F(RunTest, CommentLinesPassThroughUnchangedAndUncounted) {
+  const std::string first = CrLf({"; club list A", "SP1ABC        K", "; club list A", "SP1ABC        K"});
+  const std::string second = CrLf({";  list b  (2026)", "SP1ABC        K", "SP2XY         W"});
+  Put("A.DAT", first);
+  Put("B.DAT", second);
+  ASSERT_FALSE(Run({"a.dat", "b.dat", "c.dat"}).has_value());
+
+  EXPECT_EQ(Get("A.DAT"), CrLf({"; club list A", "SP1ABC        K", "; club list A"}));
+  EXPECT_EQ(Get("B.DAT"), second);
+  EXPECT_EQ(Get("C.DAT"), CrLf({"; club list A", "SP1ABC        K", "; club list A", ";  list b  (2026)",
+                                "SP2XY         W"}));
+  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 1 writ.=> 0", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 5, 45), Padded("    File   B.DAT = 2 writ.=> 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 8, 45), Padded("       Result   C.DAT = 2 writen.", 45));
+}
+
 TEST_F(RunTest, InputsFoundCaseBlindKeepTheirSpellingAndAnOlderBackupIsReplaced) {
   Put("a.dat", CrLf({"SP1A          K", "SP1A          K"}));
   Put("a.old", "an older backup\r\n");

@@ -194,16 +194,21 @@ TEST_F(QslTest, APrinterNotReadyIsShownThreeTimesThenTheRunStops) {
   EXPECT_EQ(console.PendingKeys(), 0u);
 }
 
-TEST_F(QslTest, TwoPrintersAskForThePort) {
-  auto second = std::make_unique<RecordingPrinter>();
-  RecordingPrinter* lpt2 = second.get();
-  p.printers[1] = std::move(second);
-  StartWith(Qsos(2));
-  console.Press(F(3), 'A', kEnter, 'B', kEnter, kEnter, 'Y');
-  RunScript();
-  EXPECT_EQ(console.screen().TextAt(3, 22, 22), "TARGET: PRINTER (LPT2)");
-  EXPECT_TRUE(lpt1->jobs.empty());
-  EXPECT_EQ(lpt2->jobs.size(), 1u);
+// The port is asked for whenever LPT2 has a printer, with or without LPT1:
+// the ports are counted up to the highest one set.
+TEST_F(QslTest, APrinterOnLpt2AsksForThePort) {
+  for (const bool withLpt1 : {true, false}) {
+    if (!withLpt1) p.printers[0].reset();
+    auto second = std::make_unique<RecordingPrinter>();
+    RecordingPrinter* lpt2 = second.get();
+    p.printers[1] = std::move(second);
+    StartWith(Qsos(2));
+    console.Press(F(3), 'A', kEnter, 'B', kEnter, kEnter, 'Y');
+    RunScript();
+    EXPECT_EQ(console.screen().TextAt(3, 22, 22), "TARGET: PRINTER (LPT2)") << withLpt1;
+    if (withLpt1) EXPECT_TRUE(lpt1->jobs.empty());
+    EXPECT_EQ(lpt2->jobs.size(), 1u) << withLpt1;
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(QslInTerminal, PreviewThenPrintToTheLabelFileAndToAFilePrinter) {
                    {{"ZELMOR_PRN1", "file:" + Path("printer.out")}, {"ZELMOR_PRN2", "none"}});
   PickFiles(tmux);
   EXPECT_TRUE(tmux.WaitForText("CALL :  DL1AA"));
-  EXPECT_TRUE(tmux.WaitForText("TARGET: contest.QSL"));
+  EXPECT_TRUE(tmux.WaitForText("TARGET: CONTEST.QSL"));
   tmux.SendKeys({"Up"});
   tmux.SendKeys({"F6"});
   ASSERT_TRUE(tmux.WaitForText("V I E W   1 X 3.5")) << tmux.Dump();
@@ -71,7 +71,7 @@ TEST_F(QslInTerminal, PreviewThenPrintToTheLabelFileAndToAFilePrinter) {
   ASSERT_TRUE(tmux.WaitForRow(5, "SP4CALL")) << tmux.Dump();
 
   PrintSelected(tmux);
-  ASSERT_TRUE(WaitForFile(Path("contest.QSL"), "\x1B\x40\x0F\r\n" + kLabelOf4)) << ReadFile(Path("contest.QSL"));
+  ASSERT_TRUE(WaitForFile(Path("CONTEST.QSL"), "\x1B\x40\x0F\r\n" + kLabelOf4)) << ReadFile(Path("CONTEST.QSL"));
   EXPECT_TRUE(tmux.WaitForRow(5, "<--QSL")) << tmux.Dump();
 
   tmux.SendKeys({"F3", "a", "Enter"});

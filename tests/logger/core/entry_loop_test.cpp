@@ -330,5 +330,25 @@ TEST_F(LoggerTest, JumpsNeedAFullWindowOfQsos) {
   EXPECT_EQ(QsoText(14, 8, 5), "SP8AB");
 }
 
+// Without any keying port the sidetone would sound and nothing be keyed:
+// the start-up says so, naming the setting; a port on the machine, even one
+// the contest does not key, keeps the row quiet.
+TEST_F(LoggerTest, WithoutAnyKeyingPortTheStartUpSaysWhichSettingToUse) {
+  const std::string notice = " NO KEYING PORT - SET ZELMOR_COM1 (SEE --HELP) ";
+  for (const bool withPort : {false, true}) {
+    console_ = std::make_unique<ScriptedConsole>(clock_);
+    PortTable ports;
+    if (withPort) ports.lpt[1] = kVirtualPort;
+    logger_ = std::make_unique<Logger>(*console_, ports);
+    StartLogger(*logger_, std::string("TEST"), lock_);
+    const std::string shown = console_->screen().TextAt(14, 19, static_cast<int>(notice.size()));
+    if (withPort)
+      EXPECT_NE(shown, notice);
+    else
+      EXPECT_EQ(shown, notice);
+    EXPECT_EQ(console_->screen().AttrAt(14, 19), withPort ? console_->screen().AttrAt(13, 19) : 0x5F) << withPort;
+  }
+}
+
 }  // namespace
 }  // namespace zelmor::testing

@@ -136,7 +136,7 @@ TEST_F(FileSafetyTest, AFailedRewriteAtQuitSaysTheQsosAreOnDisk) {
   EXPECT_EXIT(
       {
         LimitFileSize(1000);
-        SaveAllAtQuit(*logger_);
+        SaveAllAtQuit(*logger_, kCallDatabaseQuitPatience);
       },
       ::testing::ExitedWithCode(1),
       "TEST.LOG could not be rewritten \\(the file has reached the size limit\\)\\. Every committed QSO is "

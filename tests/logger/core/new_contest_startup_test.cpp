@@ -2,11 +2,15 @@
 // new contest the set-up screen, the help pages and the clock check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lib/console/scripted_console.h"
+#include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
 #include "tests/support/work_dir.h"
 
@@ -70,10 +74,10 @@ TEST_F(NewContestStartupTest, ExistingContestsAreListedAndOneOpensStraightAway) 
 
 TEST_F(NewContestStartupTest, RefusedNamesAreAskedForAgain) {
   // A point, a blank and nothing at all are refused; a hyphen is fine, and
-  // the name is used as typed.
+  // the name is used in upper case, as its files are spelt.
   StartUntilIdle("AB.C\rA B\r\rtest-1\r");
-  EXPECT_EQ(logger_->ContestName, "test-1");
-  EXPECT_EQ(Text(5, 18, 40), "FILE NAME  :  test-1.LOG  &  test-1.PAR ");
+  EXPECT_EQ(logger_->ContestName, "TEST-1");
+  EXPECT_EQ(Text(5, 18, 40), "FILE NAME  :  TEST-1.LOG  &  TEST-1.PAR ");
   for (const std::string refused : {"AB.C", "A B", ""}) {
     StartUntilIdle(refused + "\r");
     EXPECT_EQ(Row(kPromptRow), "    " + kPrompt.substr(0, kPrompt.size() - 1)) << "'" << refused << "' wiped, asked again";
@@ -103,6 +107,34 @@ TEST_F(NewContestStartupTest, NewContestRunsSetupHelpAndClockCheck) {
   EXPECT_TRUE(logger_->popups.open.empty());
   EXPECT_EQ(logger_->contest.OwnCall, "SP9NEW") << "read back from the new file";
   EXPECT_EQ(logger_->contest.CwMessages[0], "+CQ SP SP9NEW SP9NEW");
+}
+
+// A name typed in lower case: the new files get the DOS spelling, as every
+// notice names them.
+TEST_F(NewContestStartupTest, ANameTypedInLowerCaseMakesUpperCaseFiles) {
+  ASSERT_EQ(Start("nite26\r" + kForm + "\n\x1b\r\r"), StartResult::kRun);
+  EXPECT_EQ(logger_->ContestName, "NITE26");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    if (entry.path().filename().string().front() != '.') names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"NITE26.PAR"}));
+}
+
+// The contest's category decides the mode a new contest starts in.
+TEST_F(NewContestStartupTest, ACwOnlyContestStartsInCwWith599) {
+  const struct {
+    std::string mode;  // keys of the MODE popup
+    std::string shown, report;
+  } cases[] = {{"\r", "CW ", "599"}, {"2\r", "SSB", "59 "}};
+  for (const auto& c : cases) {
+    DeleteFile("NEWC.PAR");
+    ASSERT_EQ(Start("NEWC\rsp9new\r" + c.mode + "\r\r\r\r\n\x1b\r\r"), StartResult::kRun) << c.shown;
+    EXPECT_THROW(RunEntryLoop(*logger_), ScriptEnded);
+    EXPECT_EQ(logger_->Current().Mode, c.shown) << logger_->contest.ModeCategory;
+    EXPECT_EQ(logger_->Current().RstSent, c.report) << c.shown;
+    EXPECT_EQ(logger_->Current().RstRcvd, c.report) << c.shown;
+  }
 }
 
 TEST_F(NewContestStartupTest, EscInTheSetupEndsTheStartWithoutAFile) {
