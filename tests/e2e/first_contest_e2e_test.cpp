@@ -90,6 +90,7 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
 
   // 1. Start.
   Says("`zelmor` lists the contests there and asks for a name: type one of up to 8 letters or digits and press Enter");
+  Says("the contest's files are named in upper case after it");
   ASSERT_TRUE(s.WaitForText("Enter file name (max. 8 char) :")) << s.Dump();
   Enter(s, "first");
 
@@ -125,7 +126,10 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
   EXPECT_TRUE(s.WaitForRow(4, "F I L E   :   FIRST")) << s.Dump();
 
   // 4. Log a QSO.
-  Says("the mode with Alt-F4 (CW)");
+  Says("a CW contest starts in CW, and the mode changes with Alt-F4 (CW) or Alt-F3 (SSB)");
+  ASSERT_TRUE(s.WaitForRow(10, "599 599      CW")) << s.Dump();
+  s.SendKeys({"M-F3"});
+  ASSERT_TRUE(s.WaitForRow(10, "59  59       SSB")) << s.Dump();
   s.SendKeys({"M-F4"});
   ASSERT_TRUE(s.WaitForRow(10, "599 599      CW")) << s.Dump();
   Says("Type the call, press Space to jump to the province (Enter walks through the two reports instead), "
@@ -134,7 +138,7 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
   s.SendKeys({"Space"});
   Enter(s, "k");
   ASSERT_TRUE(s.WaitForRow(10, "   1 1405 SP9ABC         20  599 599  K   CW    3   K")) << s.Dump();
-  EXPECT_EQ(fs::file_size(dir_ + "/first.LOG"), 54u) << "the QSO is on disk";
+  EXPECT_EQ(fs::file_size(dir_ + "/FIRST.LOG"), 54u) << "the QSO is on disk";
   EXPECT_TRUE(s.WaitForText("SUM    1   1    3")) << s.Dump();
 
   // 5. Send CW.
@@ -173,10 +177,10 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
   Enter(s, "printlog");
   for (const char* answer : {"IC-7300", "100", "DIPOLE", "DL1ABC", "DARC", "60"}) Enter(s, answer);
   ASSERT_TRUE(s.WaitForText("CABRILLO LOG OK -> FIRST.CBR !")) << s.Dump();
-  const std::string cabrillo = ReadFile(dir_ + "/first.CBR");
+  const std::string cabrillo = ReadFile(dir_ + "/FIRST.CBR");
   EXPECT_NE(cabrillo.find("CALLSIGN: DL1ABC"), std::string::npos) << cabrillo;
   for (const char* call : {"SP9ABC", "SP5XYZ", "SP7NEW"}) EXPECT_NE(cabrillo.find(call), std::string::npos) << call;
-  EXPECT_TRUE(fs::exists(dir_ + "/first.FIL"));
+  EXPECT_TRUE(fs::exists(dir_ + "/FIRST.FIL"));
 
   // 8. Quit.
   Says("Alt-X and Y saves everything and leaves");
@@ -184,7 +188,7 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
   ASSERT_TRUE(s.WaitForText("Are you sure ?")) << s.Dump();
   s.Type("y");
   EXPECT_EQ(s.WaitForExit(), 0);
-  EXPECT_EQ(fs::file_size(dir_ + "/first.LOG"), 3u * 54u);
+  EXPECT_EQ(fs::file_size(dir_ + "/FIRST.LOG"), 3u * 54u);
   EXPECT_NE(ReadFile(dir_ + "/SP_CALL.DAT").find("SP7NEW        C"), std::string::npos);
   const auto events = ReadTrace(trace_);
   EXPECT_EQ(LastTraced(events, "KEY"), 0);
