@@ -69,6 +69,16 @@ class FirstContestE2e : public ::testing::Test {
     }
     return false;
   }
+  // Keying has ended: the PTT is off and nothing changes for half a second.
+  bool WaitForSilence(int timeoutMs = 30000) {
+    for (int waited = 0; waited <= timeoutMs; waited += 500) {
+      const auto before = ReadTrace(trace_);
+      ::usleep(500'000);
+      const auto after = ReadTrace(trace_);
+      if (after.size() == before.size() && LastTraced(after, "PTT") == 0 && LastTraced(after, "KEY") == 0) return true;
+    }
+    return false;
+  }
   // The key is up and stays up.
   bool KeyStaysUp() {
     for (int waited = 0; waited <= 3000; waited += 50) {
@@ -157,8 +167,8 @@ TEST_F(FirstContestE2e, TheReadmeWalkThroughWorksAsWritten) {
   s.SendKeys({"Space"});
   s.Type("b+");
   ASSERT_TRUE(s.WaitForRow(11, "   2 1405 SP5XYZ         20  599 599  B   CW    3   B")) << s.Dump();
-  s.SendKeys({"Escape"});
-  EXPECT_TRUE(KeyStaysUp());
+  // The thanks is queued behind the exchange: both end with the PTT off.
+  EXPECT_TRUE(WaitForSilence()) << "the exchange and the thanks did not end";
 
   // 6. Switch the call database on.
   Says("Type `DBASE` and Enter: the panel shows \"D B A S E :  ON\"");
