@@ -6,7 +6,8 @@
 // turn, so that a loaded machine weighs on each alike (default: the build
 // directory of ZELMOR_BUILD_DIR, else build). Options before them:
 // --rounds N (start-ups of each case, default 5) and --version-rounds N
-// (default 20).
+// (default 20); --keep leaves the contest directories in place, for a
+// profiler, and names them.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +137,7 @@ void Print(const std::string& build, const std::string& what, const Figures& f) 
 
 int main(int argc, char** argv) {
   int rounds = 5, versionRounds = 20;
+  bool keep = false;
   std::vector<std::string> builds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -143,6 +145,8 @@ int main(int argc, char** argv) {
       rounds = std::atoi(argv[++i]);
     } else if (arg == "--version-rounds" && i + 1 < argc) {
       versionRounds = std::atoi(argv[++i]);
+    } else if (arg == "--keep") {
+      keep = true;
     } else {
       builds.push_back(fs::absolute(arg).string());
     }
@@ -164,7 +168,10 @@ int main(int argc, char** argv) {
       for (const std::string& build : builds)
         figures[{build, "main screen, " + std::to_string(qsos) + " QSOs"}].ms.push_back(
             StartUpMs(build + "/zelmor", dirs[qsos]));
-  fs::remove_all(parent);
+  if (keep)
+    std::printf("contests kept in %s\n", parent.c_str());
+  else
+    fs::remove_all(parent);
 
   bool failed = false;
   for (const std::string& build : builds) {
