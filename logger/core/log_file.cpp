@@ -26,6 +26,7 @@ LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::strin
   result.error = log.error;
   result.tornBytes = log.tornBytes;
   if (result.error != 0) return result;
+  GrowQsoTable(table, static_cast<int>(log.records.size()) + 1);
   int k = 0;
   for (std::size_t i = 0; i < log.records.size(); ++i) {
     const QsoRecord& scratch = log.records[i];

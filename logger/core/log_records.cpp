@@ -11,12 +11,10 @@ LogRecords ReadLogRecords(const std::string& logName) {
   const std::int64_t count = file.RecordCount();
   result.tornBytes = file.TrailingBytes();
   result.records.resize(static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
-    if ((result.error = file.Read(i, &result.records[static_cast<std::size_t>(i)])) != 0) {
-      result.records.resize(static_cast<std::size_t>(i));
-      return result;
-    }
-  }
+  // One read for the whole log, not one per record.
+  std::int64_t done = 0;
+  result.error = file.ReadMany(0, count, result.records.data(), done);
+  result.records.resize(static_cast<std::size_t>(done));
   return result;
 }
 
