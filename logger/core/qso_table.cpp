@@ -33,10 +33,4 @@ void AllocateQsoTable(QsoTable& table, std::int64_t largestFreeBlock) {
   table.Slot(table.QsoCapacity);
 }
 
-void GrowQsoTable(QsoTable& table, int last) {
-  if (last <= table.Allocated()) return;
-  table.slots.reserve(std::max(table.slots.capacity(), static_cast<std::size_t>(last) + kStableSlots + 1));
-  table.Slot(last);
-}
-
 }  // namespace zelmor

@@ -43,8 +43,5 @@ std::string RightAligned(long value, int width);
 QsoRecord FreshSlot(int n);
 // Computes the capacity and allocates and pre-fills that many slots.
 void AllocateQsoTable(QsoTable& table, std::int64_t largestFreeBlock);
-// Slots 1..last allocated and pre-filled, with room for kStableSlots more,
-// in one allocation (a long log loads without the table moving as it grows).
-void GrowQsoTable(QsoTable& table, int last);
 
 }  // namespace zelmor
