@@ -1,7 +1,9 @@
 // What a start costs the operator, whole processes on a real pseudo-terminal:
 // the logger from exec to its main screen with logs of 10, 10,000 and
 // 100,000 QSOs (and a 7,000-entry call database), and `--version` of each
-// program, which is the bare cost of loading and ending it.
+// program, which is the bare cost of loading and ending it. Beside the wall
+// time of a start-up, the logger's own CPU time when its screen showed (the
+// time its threads ran, not the time they waited for a busy machine).
 // Arguments: build directories whose programs are measured side by side, in
 // turn, so that a loaded machine weighs on each alike (default: the build
 // directory of ZELMOR_BUILD_DIR, else build). Options before them:
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,9 +84,29 @@ std::string MakeContest(const std::string& parent, int qsos) {
   return dir;
 }
 
-// The logger started on a pty in `dir`: milliseconds from fork to the main
-// screen's last rows on the terminal, or -1 when it did not show in 10 s.
-double StartUpMs(const std::string& program, const std::string& dir) {
+// CPU time of all the process's threads so far (their run time, without
+// the time they waited for a CPU), or -1 when it cannot be read.
+double CpuMs(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  double ns = 0;
+  for (const fs::directory_entry& task : fs::directory_iterator(tasks, ec)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double run = 0;
+    if (!(stat >> run)) return -1;
+    ns += run;
+  }
+  return ec ? -1 : ns / 1e6;
+}
+
+struct StartUp {
+  double wallMs = -1;  // from fork to the main screen's last rows on the terminal
+  double cpuMs = -1;   // the logger's own CPU time by then
+};
+
+// The logger started on a pty in `dir`; -1 figures when its main screen did
+// not show within 10 s.
+StartUp StartUpOf(const std::string& program, const std::string& dir) {
   const PtyProgram::Env env = {{"TERM", "xterm-256color"}, {"ZELMOR_RIG", ""}};
   const Clock::time_point start = Clock::now();
   PtyProgram logger({program, "test"}, env, dir, true);
@@ -93,7 +116,11 @@ double StartUpMs(const std::string& program, const std::string& dir) {
         return out.find("STATISTICS") != std::string::npos && out.find("Alt-H") != std::string::npos;
       },
       std::chrono::milliseconds(10'000));
-  return shown ? MsSince(start) : -1;
+  StartUp result;
+  if (!shown) return result;
+  result.wallMs = MsSince(start);
+  result.cpuMs = CpuMs(logger.pid());
+  return result;
   // The logger is killed as the pty goes: nothing of the contest is written.
 }
 
@@ -165,9 +192,11 @@ int main(int argc, char** argv) {
         figures[{build, std::string(program) + " --version"}].ms.push_back(VersionMs(build + "/" + program));
   for (int r = 0; r < rounds; ++r)
     for (int qsos : kLogSizes)
-      for (const std::string& build : builds)
-        figures[{build, "main screen, " + std::to_string(qsos) + " QSOs"}].ms.push_back(
-            StartUpMs(build + "/zelmor", dirs[qsos]));
+      for (const std::string& build : builds) {
+        const StartUp s = StartUpOf(build + "/zelmor", dirs[qsos]);
+        figures[{build, "main screen, " + std::to_string(qsos) + " QSOs"}].ms.push_back(s.wallMs);
+        figures[{build, "  its CPU time, " + std::to_string(qsos) + " QSOs"}].ms.push_back(s.cpuMs);
+      }
   if (keep)
     std::printf("contests kept in %s\n", parent.c_str());
   else
@@ -176,13 +205,19 @@ int main(int argc, char** argv) {
   bool failed = false;
   for (const std::string& build : builds) {
     for (const char* program : kPrograms) Print(build, std::string(program) + " --version", figures[{build, std::string(program) + " --version"}]);
-    for (int qsos : kLogSizes) Print(build, "main screen, " + std::to_string(qsos) + " QSOs", figures[{build, "main screen, " + std::to_string(qsos) + " QSOs"}]);
+    for (int qsos : kLogSizes)
+      for (const char* what : {"main screen, ", "  its CPU time, "}) {
+        const std::string name = what + std::to_string(qsos) + " QSOs";
+        Print(build, name, figures[{build, name}]);
+      }
     const Figures& zv = figures[{build, "zelmor --version"}];
     const Figures& pv = figures[{build, "packdb --version"}];
     const Figures& small = figures[{build, "main screen, 10 QSOs"}];
     const Figures& big = figures[{build, "main screen, 100000 QSOs"}];
-    std::printf("%-28s zelmor/packdb --version %.2fx (goal 1.5x); 100,000/10 QSOs %.2fx (goal 1.5x)\n\n",
-                build.c_str(), zv.Median() / pv.Median(), big.Median() / small.Median());
+    const Figures& bigCpu = figures[{build, "  its CPU time, 100000 QSOs"}];
+    std::printf("%-28s zelmor/packdb --version %.2fx (goal 1.5x); 100,000/10 QSOs %.2fx (goal 1.5x);\n"
+                "%-28s CPU time at 100,000 QSOs %.1f ms (goal 50 ms)\n\n",
+                build.c_str(), zv.Median() / pv.Median(), big.Median() / small.Median(), "", bigCpu.Median());
     for (const auto& [key, f] : figures) failed = failed || f.Failed();
   }
   return failed ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "logger/core/log_records.h"
 
 #include "lib/console/files.h"
+#include "lib/console/memory.h"
 
 namespace zelmor {
 
@@ -12,6 +13,7 @@ LogReadStatus AppendLogRecords(const std::string& logName, std::vector<QsoRecord
   status.tornBytes = file.TrailingBytes();
   const std::size_t first = records.size();
   records.reserve(first + static_cast<std::size_t>(count) + spare);
+  MapForWriting(records.data() + first, static_cast<std::size_t>(count) * kQsoRecordSize);
   records.resize(first + static_cast<std::size_t>(count));
   // One read for the whole log, not one per record.
   std::int64_t done = 0;
