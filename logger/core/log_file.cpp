@@ -38,7 +38,7 @@ LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::strin
   const int k = table.Allocated();
   for (int n = 1; n <= k; ++n) {
     QsoRecord& slot = table.slots[static_cast<std::size_t>(n)];
-    slot.Nr = FreshSlot(n).Nr;  // the slot's number, not the stored one
+    slot.Nr = SlotNumber(n);  // the slot's number, not the stored one
     CutToMaximum(slot.Date);
     CutToMaximum(slot.Time);
     CutToMaximum(slot.Band);

@@ -20,8 +20,8 @@ struct LogReadStatus {
   std::int64_t tornBytes = 0;  // bytes of an incomplete last record
 };
 
-// Appends every complete record to `records` with one read, however many
-// there are, after making room for them and `spare` more; a torn last record
+// Appends every complete record to `records`, read in large blocks however
+// many there are, after making room for them and `spare` more; a torn last record
 // is left out and only counted. After a failed read, only the records that
 // arrived whole are appended.
 LogReadStatus AppendLogRecords(const std::string& logName, std::vector<QsoRecord>& records, std::size_t spare = 0);
