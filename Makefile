@@ -57,6 +57,7 @@ bench: build
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/keying_trace_bench
+	$(BUILD_DIR)/startup_bench $(BUILD_DIR)
 
 # Fuzzing (clang's libFuzzer with ASan and UBSan): each target runs for
 # FUZZ_SECONDS on its seed corpus; new inputs it finds go to build-fuzz/corpus.

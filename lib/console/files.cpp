@@ -367,6 +367,27 @@ int RecordFile::Read(std::int64_t index, void* record) const {
   return static_cast<std::size_t>(n) == size_ ? 0 : EIO;
 }
 
+int RecordFile::ReadMany(std::int64_t first, std::int64_t count, void* records, std::int64_t& done) const {
+  done = 0;
+  if (fd_ < 0) return EBADF;
+  const std::size_t total = static_cast<std::size_t>(count) * size_;
+  const off_t at = static_cast<off_t>(first * static_cast<std::int64_t>(size_));
+  char* p = static_cast<char*>(records);
+  std::size_t got = 0;
+  int err = 0;
+  while (got < total) {
+    const ssize_t n = ::pread(fd_, p + got, total - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  done = static_cast<std::int64_t>(got / size_);
+  return err;
+}
+
 int RecordFile::WriteDurable(std::int64_t index, const void* record) {
   if (fd_ < 0) return EBADF;
   const off_t at = static_cast<off_t>(index * static_cast<std::int64_t>(size_));

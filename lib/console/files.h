@@ -99,6 +99,10 @@ class RecordFile {
   std::int64_t RecordCount() const;
   std::int64_t TrailingBytes() const;
   int Read(std::int64_t index, void* record) const;
+  // Reads `count` records from `first` on into `records` in as few calls as
+  // the system allows; `done` tells how many arrived whole (fewer, with
+  // EIO, when the file ends early).
+  int ReadMany(std::int64_t first, std::int64_t count, void* records, std::int64_t& done) const;
   // Writes one record in place and flushes it to disk before returning.
   int WriteDurable(std::int64_t index, const void* record);
   int Close();

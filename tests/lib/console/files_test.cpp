@@ -180,5 +180,21 @@ TEST_F(FilesTest, RecordsAreWrittenInPlaceAndATornTailIsSeen) {
   EXPECT_NE(r.Read(3, rec), 0);  // the torn tail is not a record
 }
 
+TEST_F(FilesTest, ManyRecordsAreReadAtOnceAndAnEarlyEndSaysHowManyCameWhole) {
+  Put("R.LOG", "AAAABBBBCCCCxy");
+  RecordFile r(4);
+  ASSERT_EQ(r.OpenRead("R.LOG"), 0);
+  char recs[16] = {};
+  std::int64_t done = -1;
+  ASSERT_EQ(r.ReadMany(1, 2, recs, done), 0);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(std::string(recs, 8), "BBBBCCCC");
+  EXPECT_EQ(r.ReadMany(0, 4, recs, done), EIO);  // the file ended in the fourth
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(std::string(recs, 12), "AAAABBBBCCCC");
+  EXPECT_EQ(r.ReadMany(0, 0, recs, done), 0);
+  EXPECT_EQ(done, 0);
+}
+
 }  // namespace
 }  // namespace zelmor
