@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "logger/rig/radio.h"
+#include "logger/rig/radio_problem.h"
 
 namespace zelmor {
 namespace {
@@ -68,7 +69,7 @@ class HamlibRadio final : public Radio {
     if (status != RIG_OK) {
       rig_cleanup(rig_);
       rig_ = nullptr;
-      return Reason(status);
+      return RadioProblem(setting_, Reason(status));
     }
     return "";
   }
@@ -76,10 +77,12 @@ class HamlibRadio final : public Radio {
   std::string Read(RadioReading& reading) override {
     if (!rig_) return "not open";
     freq_t hz = 0;
-    if (int status = rig_get_freq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK) return Reason(status);
+    if (int status = rig_get_freq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK)
+      return RadioProblem(setting_, Reason(status));
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (int status = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK) return Reason(status);
+    if (int status = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK)
+      return RadioProblem(setting_, Reason(status));
     reading.hz = static_cast<std::int64_t>(hz + 0.5);
     reading.mode = ModeOf(mode);
     return "";
