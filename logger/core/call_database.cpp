@@ -98,6 +98,10 @@ void ClearDbHits(CallDatabase& db) {
 }
 
 void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_view province) {
+  // The hits of the entry line's last look-up may belong to another call (an
+  // older QSO committed after Up, a duplicate that skipped the look-up), so
+  // the committed call is looked up afresh.
+  FindCall(db, call);
   if (!db.FoundInDb || ProvinceIsNewForCall(db, province)) LearnCall(db, call, province);
   ClearDbHits(db);
 }

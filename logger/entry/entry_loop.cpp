@@ -156,12 +156,7 @@ void CommitQso(Logger& logger) {
   }
   WriteEntryField(logger, column::kMode, r.Mode.View());
   s.GotoXY(column::kMultMark, logger.EntryRow);
-  if (logger.contest.DbaseOn) {
-    // A duplicate skipped the look-up, so what the database knows of this
-    // call is asked here: a pair it already holds is never added twice.
-    if (logger.flags.CurrentIsDupe) FindCall(logger.db, r.Call.View());
-    LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
-  }
+  if (logger.contest.DbaseOn) LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
   if (isNew) {
     if (RegisterMultiplier(t, logger.worked, t.CurrentRecord, true)) {
       s.Write(r.Province.View());

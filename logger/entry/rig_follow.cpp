@@ -16,12 +16,16 @@ void ShowNotice(Logger& logger, RigLink::Followed& f, const RigReport& report) {
   const std::string text = report.problem.empty() ? "" : f.setting + ": " + report.problem;
   if (text == f.noticeText) return;
   f.noticeText = text;
-  std::string line = text.empty() ? "" : " " + text;
-  line.resize(kNoticeWidth, ' ');
   Screen& s = logger.screen();
   const WindowState entry = s.SaveState();
-  s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  s.WriteAttr(kNoticeCol, kNoticeRow, line, text.empty() ? kNormalAttr : kNoticeAttr);
+  if (text.empty() && f.redrawUnderNotice) {
+    f.redrawUnderNotice();
+  } else {
+    std::string line = text.empty() ? "" : " " + text;
+    line.resize(kNoticeWidth, ' ');
+    s.SetWindow(1, 1, kScreenCols, kScreenRows);
+    s.WriteAttr(kNoticeCol, kNoticeRow, line, text.empty() ? kNormalAttr : kNoticeAttr);
+  }
   s.RestoreState(entry);
 }
 

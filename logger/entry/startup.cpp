@@ -22,6 +22,7 @@
 #include "logger/screens/contest_setup_screen.h"
 #include "logger/screens/keyer_setup_screens.h"
 #include "logger/keyer/ticks.h"
+#include "logger/rig/rig_link.h"
 
 namespace zelmor {
 namespace {
@@ -135,6 +136,12 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
   DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)), kStartSetupName);
+  // The radio's notice covers the panel's port row; when it goes, the row
+  // comes back as the panel shows it now.
+  if (logger.rig)
+    logger.rig->followed.redrawUnderNotice = [&logger] {
+      DrawPanelPortRow(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)));
+    };
   // A newcomer reads the keys first.
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");

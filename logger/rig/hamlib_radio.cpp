@@ -4,6 +4,7 @@
 
 #include "logger/rig/hamlib_library.h"
 #include "logger/rig/radio.h"
+#include "logger/rig/radio_problem.h"
 
 namespace zelmor {
 namespace {
@@ -62,7 +63,7 @@ class HamlibRadio final : public Radio {
     if (status != RIG_OK) {
       h.cleanup(rig_);
       rig_ = nullptr;
-      return Reason(h, status);
+      return RadioProblem(setting_, Reason(h, status));
     }
     return "";
   }
@@ -70,10 +71,12 @@ class HamlibRadio final : public Radio {
   std::string Read(RadioReading& reading) override {
     if (!rig_) return "not open";
     freq_t hz = 0;
-    if (int status = hamlib_->getFreq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK) return Reason(*hamlib_, status);
+    if (int status = rig_get_freq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK)
+      return RadioProblem(setting_, Reason(*hamlib_, status));
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (int status = hamlib_->getMode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK) return Reason(*hamlib_, status);
+    if (int status = hamlib_->getMode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK)
+      return RadioProblem(setting_, Reason(*hamlib_, status));
     reading.hz = static_cast<std::int64_t>(hz + 0.5);
     reading.mode = ModeOf(mode);
     return "";

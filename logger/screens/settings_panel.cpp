@@ -84,12 +84,20 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
       {33, 5, "CW TONE   :  " + (f.SidetoneOn ? std::to_string(k.hz) + " Hz" : std::string("OFF    "))},
       {5, 6, "CW ACCEL. :   " + std::to_string(c.QrqStep) + " WPM"},
       {33, 6, "S P E E D :  " + std::to_string(k.speed) + " WPM"},
-      {5, 7, "PORT CW   :   " + std::string(portName.substr(0, 4))},
-      {33, 7, "CW ABBREV :  " + OnOffText(f.AbbrevOn)},
       {5, 8, "SETUP     :   " + std::string(setupName.substr(0, 12)) + "    "},
       {33, 8, "F1 LOOP   :  " + loop},
   };
   for (const auto& line : lines) s.WriteAttr(line.col, line.row, line.text, s.TextAttr());
+  DrawPanelPortRow(logger, portName);
+}
+
+void DrawPanelPortRow(Logger& logger, std::string_view portName) {
+  Screen& s = logger.screen();
+  SelectPanel(s);
+  const int row = panel::kPort.row;
+  s.WriteAttr(1, row, std::string(static_cast<std::size_t>(kSettingsPanel.Width()), ' '), s.TextAttr());
+  s.WriteAttr(5, row, "PORT CW   :   " + std::string(portName.substr(0, 4)), s.TextAttr());
+  s.WriteAttr(33, row, "CW ABBREV :  " + OnOffText(logger.flags.AbbrevOn), s.TextAttr());
   SelectQsoWindow(logger);
 }
 

@@ -29,6 +29,9 @@ inline constexpr std::string_view kVersionText = "4.00\xE1";
 // the current switches; portName at most 4, setupName at most 12 characters.
 // Leaves the QSO window current, green, white.
 void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_view setupName);
+// The panel's row of the keying port and the CW abbreviations, drawn again
+// whole (after a notice covered it). Leaves the QSO window current.
+void DrawPanelPortRow(Logger& logger, std::string_view portName);
 // Rewrites one value of the panel in place, white on red, without clearing.
 void WritePanelValue(Logger& logger, PanelSpot spot, std::string_view text);
 

@@ -21,21 +21,20 @@ namespace zelmor::qsl::testing {
 
 class RecordingPrinter final : public Printer {
  public:
-  explicit RecordingPrinter(std::uint8_t status = kPrinterReady) : status_(status) {}
+  explicit RecordingPrinter(std::uint8_t status = kPrinterReady) : status(status) {}
   std::uint8_t Status() override {
     ++asked;
-    return status_;
+    return status;
   }
   int Print(std::string_view job) override {
     jobs.emplace_back(job);
     return 0;
   }
   std::string Describe() const override { return "recording"; }
+  std::string NotReadyReason() const override { return status == kPrinterReady ? "" : "out of paper"; }
   std::vector<std::string> jobs;
   int asked = 0;
-
- private:
-  std::uint8_t status_;
+  std::uint8_t status;  // what the next Status() reports
 };
 
 // A QSO as the logger stores it; the filler bytes after each text show that

@@ -53,7 +53,7 @@ TEST_F(LogSearchTest, SearchGoesBackToTheNearestNumberOrCall) {
       {"lower case is upper-cased", 0, "sp1a17", 17},
       {"the call SP1A12 also holds 12", 0, "A12", 12},
       {"nothing matches: QSO 1", 0, "ZZZ", 1},
-      {"an empty text matches nothing", 0, "", 1},
+      {"an empty text leaves the entry line where it was", 0, "", 40},
   };
   for (const auto& c : cases) {
     logger_.table = QsoTable{};
@@ -67,6 +67,19 @@ TEST_F(LogSearchTest, SearchGoesBackToTheNearestNumberOrCall) {
     Search(c.typed);
     EXPECT_EQ(Current(), c.found) << c.what;
   }
+}
+
+// Esc in the prompt: the operator stays on his QSO.
+TEST_F(LogSearchTest, EscInTheSearchPromptLeavesTheEntryLineWhereItWas) {
+  LogAndStandOn(40, 30, 6);
+  console_.Press(kAltS);
+  console_.Type("sp1a");
+  console_.Press(keys::kEsc);
+  const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+  ASSERT_NE(r.then, KeyResult::Then::kNotInTable);
+  EXPECT_EQ(Current(), 30);
+  EXPECT_EQ(logger_.EntryRow, 6);
+  EXPECT_TRUE(logger_.popups.open.empty());
 }
 
 TEST_F(LogSearchTest, TheEntryLineMovesAsSingleStepsUpWouldMoveIt) {
@@ -118,14 +131,15 @@ TEST_F(LogSearchTest, TypedAheadKeysAreFlushed) {
 
 TEST_F(LogSearchTest, JumpTakesOnlyTheNumberOfALoggedQso) {
   const struct {
-    std::string typed;
+    std::string typed;  // then Enter, or the Esc it ends with
     int current;
-  } cases[] = {{"0", 30}, {"41", 30}, {"99", 30}, {"AB", 30}, {"-3", 30}, {"", 30}, {"7", 7}, {" 40", 40}};
+  } cases[] = {{"0\r", 30},  {"41\r", 30}, {"99\r", 30}, {"AB\r", 30},  {"-3\r", 30},
+               {"\r", 30},   {"7\x1b", 30}, {"7\r", 7},  {" 40\r", 40}, {" 12 \r", 12}};
   for (const auto& c : cases) {
     logger_.table = QsoTable{};
     LogAndStandOn(40, 30, 6);
     console_.Press(kAlt1);
-    console_.Type(c.typed + "\r");
+    console_.Type(c.typed);
     const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
     ASSERT_EQ(r.then, KeyResult::Then::kLeaveField);
     EXPECT_EQ(r.exit, kExitRedrawn);
@@ -201,6 +215,15 @@ TEST_F(DatabaseSearchTest, EscAtAPauseStopsAndOneMoreKeyCloses) {
   EXPECT_EQ(Line(22), "");
   EXPECT_TRUE(Run("SP", {keys::kEsc, 'x'}));
   EXPECT_TRUE(logger_.popups.open.empty());
+}
+
+TEST_F(DatabaseSearchTest, EscInThePromptListsNothing) {
+  LearnCall(logger_.db, "SP1ABC", "K");
+  console_.Type("sp");
+  console_.Press(keys::kEsc);
+  SearchDatabase(logger_);
+  EXPECT_TRUE(logger_.popups.open.empty());
+  EXPECT_EQ(screen().TextAt(55, 2, 16).find("FOUND"), std::string::npos);
 }
 
 TEST_F(DatabaseSearchTest, NothingFound) {

@@ -305,28 +305,36 @@ TEST_F(CallDatabaseTest, ProvinceIsNewUnlessTheLookUpFoundIt) {
   EXPECT_TRUE(ProvinceIsNewForCall(db_, "B"));
 }
 
+// Whatever the entry line looked up last (this call, another one, or
+// nothing, as when an older QSO is committed after Up), a pair the database
+// holds is never learnt again and an unknown one always is.
 TEST_F(CallDatabaseTest, CommittingLearnsOnlyUnknownPairs) {
-  const std::vector<std::string> file = {Entry("SP9ABC", "K"), Entry("SP9ABC", "M")};
+  const std::vector<std::string> file = {Entry("SP9ABC", "K"), Entry("SP9ABC", "M"), Entry("SP1XY", "B")};
   struct Case {
-    std::string call, province;
+    std::string lookedUp, call, province;
     std::vector<std::string> learnt;
   };
   const Case cases[] = {
-      {"SP9ABC", "K", {}},
-      {"SP9ABC", "M", {}},
-      {"SP9ABC", "B", {Entry("SP9ABC", "B")}},
-      {"SP0NEW", "W", {Entry("SP0NEW", "W")}},
+      {"SP9ABC", "SP9ABC", "K", {}},
+      {"SP9ABC", "SP9ABC", "M", {}},
+      {"SP9ABC", "SP9ABC", "B", {Entry("SP9ABC", "B")}},
+      {"SP0NEW", "SP0NEW", "W", {Entry("SP0NEW", "W")}},
+      {"", "SP9ABC", "K", {}},
+      {"SP0NEW", "SP9ABC", "M", {}},
+      {"SP1XY", "SP0NEW", "B", {Entry("SP0NEW", "B")}},
+      {"", "SP0NEW", "W", {Entry("SP0NEW", "W")}},
   };
   for (const auto& c : cases) {
+    const std::string what = c.lookedUp + " then " + c.call + " " + c.province;
     AllocateCallDatabase(db_);
     LoadLines(file);
-    FindCall(db_, c.call);
+    if (!c.lookedUp.empty()) FindCall(db_, c.lookedUp);
     LearnCommittedCall(db_, c.call, c.province);
     std::vector<std::string> expected = file;
     expected.insert(expected.end(), c.learnt.begin(), c.learnt.end());
-    EXPECT_EQ(Used(db_), expected) << c.call << " " << c.province;
-    EXPECT_EQ(db_.DbChanged, !c.learnt.empty()) << c.call << " " << c.province;
-    for (const auto& hit : db_.DbProvinceHits) EXPECT_TRUE(hit.empty()) << c.call << " " << c.province;
+    EXPECT_EQ(Used(db_), expected) << what;
+    EXPECT_EQ(db_.DbChanged, !c.learnt.empty()) << what;
+    for (const auto& hit : db_.DbProvinceHits) EXPECT_TRUE(hit.empty()) << what;
   }
 }
 

@@ -350,5 +350,25 @@ TEST_F(LoggerTest, WithoutAnyKeyingPortTheStartUpSaysWhichSettingToUse) {
   }
 }
 
+// A duplicate typed on the new entry skips the look-up; Up then commits the
+// older QSO of that call: the database holds its pair once, whatever path
+// committed it.
+TEST_F(LoggerTest, TheDatabaseLearnsACallOnceWhateverPathCommitsIt) {
+  ContestData data = TestStation();
+  data.DbaseOn = true;
+  WriteContestFile("TEST.PAR", data);
+  Put("SP_CALL.DAT", "SP1XY         B\r\n");
+  Start();
+  LogQso("SP9ABC", "B");
+  console_->Type("SP9ABC\r");
+  console_->Press(keys::kUp);
+  console_->Type("\r\r\r");
+  Run();
+  EXPECT_EQ(logger_->table.CurrentRecord, 2);
+  ASSERT_EQ(logger_->db.DbCount, 2);
+  EXPECT_EQ(logger_->db.Entries[1].View(), "SP9ABC        B");
+  EXPECT_EQ(console_->screen().TextAt(74, 22, 5), "    2");  // DB SIZE
+}
+
 }  // namespace
 }  // namespace zelmor::testing

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "logger/core/bands.h"
 #include "logger/rig/rig_link.h"
 #include "tests/support/logger_fixture.h"
@@ -136,6 +139,43 @@ TEST_F(RigFollowTest, ARadioThatDoesNotAnswerIsNoticedAndLoggingGoesOn) {
   WaitForPosition({4, kModeCw});
   Run();
   EXPECT_EQ(console_->screen().TextAt(2, 7, 59), std::string(59, ' '));
+}
+
+// The notice covers the settings panel's port row; when it goes, the row is
+// back whole, text and colours, as it was before the notice came.
+TEST_F(RigFollowTest, WhenTheNoticeGoesThePanelsPortRowIsWholeAgain) {
+  // As at a real start: the radio is there before the screen is drawn.
+  console_ = std::make_unique<ScriptedConsole>(clock_);
+  PortTable ports;
+  ports.com[0] = kVirtualPort;
+  logger_ = std::make_unique<Logger>(*console_, ports);
+  logger_->rig = RigLink::Start(std::make_unique<RecorderRadio>(bench_), {}, RigTiming{5, 5});
+  logger_->rig->followed.setting = "ZELMOR_RIG";
+  StartLogger(*logger_, std::string("TEST"), lock_);
+  WaitForPosition({4, kModeCw});
+  Run();
+  const Screen& s = console_->screen();
+  auto row7 = [&s] {
+    std::vector<std::uint8_t> attrs;
+    for (int x = 1; x <= kScreenCols; ++x) attrs.push_back(s.AttrAt(x, 7));
+    return std::make_pair(s.RowText(7), attrs);
+  };
+  const auto before = row7();
+  ASSERT_EQ(before.first.substr(5, 7), "PORT CW") << before.first;
+  ASSERT_EQ(before.first.substr(33, 15), "CW ABBREV :  ON") << before.first;
+  for (int x = 2; x <= 61; ++x) ASSERT_EQ(before.second[x - 1], 0x4F) << x;  // the panel: white on red
+
+  bench_->Fail("rigctld 127.0.0.1:45322: connection refused");
+  for (int i = 0; i < 1000 && logger_->rig->Report().answering; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Run();
+  EXPECT_EQ(s.TextAt(2, 7, 57), " ZELMOR_RIG: rigctld 127.0.0.1:45322: connection refused ");
+  EXPECT_EQ(s.AttrAt(3, 7), 0x4F);
+
+  bench_->Fail("");
+  WaitForPosition({4, kModeCw});
+  Run();
+  EXPECT_EQ(row7(), before);
 }
 
 }  // namespace

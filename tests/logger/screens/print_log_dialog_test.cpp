@@ -29,13 +29,40 @@ TEST_F(PrintLogDialogTest, AsksUntilPowerAndPageLengthAreGood) {
 }
 
 TEST_F(PrintLogDialogTest, TextsAreCutAt35AndBigPagesAccepted) {
-  console_.Type(std::string(40, 'R') + "\r9999\r\r\r" + std::string(36, 'C') + "\r70\r");
+  console_.Type("R\r9999\r\r\r" + std::string(36, 'C') + "\r70\r");
   PrintLogDialog(logger_);
-  EXPECT_EQ(logger_.printLog.RigText, std::string(35, 'R'));
   EXPECT_EQ(logger_.printLog.PowerWatts, 9999);
   EXPECT_EQ(logger_.printLog.AntennaText, "");
   EXPECT_EQ(logger_.printLog.ClubText, std::string(35, 'C'));
   EXPECT_EQ(logger_.printLog.LinesPerPage, 70);
+}
+
+// Each answer stops where its row's room ends: before "POWER :" on the rig's
+// row, at the frame on the others; what was taken is kept whole.
+TEST_F(PrintLogDialogTest, AnAnswerTakesNoMoreThanItsRowHasRoomFor) {
+  const std::string typed(40, 'X');
+  console_.Type(typed + "\r100\r" + typed + "\r" + typed + "\r" + typed + "\r");  // the page length is asked next
+  EXPECT_THROW(PrintLogDialog(logger_), ScriptEnded);
+  const PrintLogData& p = logger_.printLog;
+  const struct {
+    const char* what;
+    const std::string& answer;
+    int x, y, room;
+    std::string after;  // what the row holds right after the answer
+  } rows[] = {
+      {"rig", p.RigText, 15, 3, 15, " POWER : 100   W"},
+      {"antenna", p.AntennaText, 15, 4, 35, ""},
+      {"operators", p.OperatorsText, 19, 5, 31, ""},
+      {"club", p.ClubText, 12, 6, 35, ""},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.answer, std::string(r.room, 'X')) << r.what;
+    EXPECT_EQ(WindowText(r.x, r.y, r.room), std::string(r.room, 'X')) << r.what;
+    EXPECT_EQ(WindowText(r.x + r.room, r.y, static_cast<int>(r.after.size())), r.after) << r.what;
+    EXPECT_LE(r.x + r.room - 1, 49) << r.what;  // inside the frame
+  }
+  EXPECT_EQ(WindowText(1, 6, 10), "    CLUB :");  // no answer wrapped onto it
+  EXPECT_EQ(WindowText(1, 7, 49), std::string(49, ' '));
 }
 
 TEST_F(PrintLogDialogTest, ShowsItsFieldsAndBlanksARefusedPower) {
