@@ -1,13 +1,11 @@
 #include "logger/core/entry_loop.h"
 
-#include "lib/console/fatal.h"
 #include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
 #include "logger/core/check_panel.h"
 #include "logger/core/clock_text.h"
 #include "logger/core/field_editors.h"
-#include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
@@ -175,7 +173,7 @@ void CommitQso(Logger& logger) {
   s.Write("\r\n");  // at the bottom row this scrolls the QSO window
   // The QSO is on disk before the entry line moves on.
   if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName))
-    FatalMessage(QsoNotWritten(t.CurrentRecord, logger.LogFileName, err));
+    EndAfterQsoNotWritten(logger, t.CurrentRecord, err);
   if (isNew) {
     ++t.QsoPerMode[static_cast<std::size_t>(t.CurrentMode)];
     DrawScorePanel(logger, t.NextRecord);
