@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -208,6 +209,23 @@ TEST_F(LoggerOnPty, AHeldCallDatabaseLockHoldsUpNeitherEntryNorKeyingNorTheEnd) 
   ExpectReleasedAndRestored(p, status);
   EXPECT_NE(p.Output().find("SP_CALL.DAT could not be written (another program holds its lock)"), std::string::npos)
       << p.Output();
+}
+
+// A trace named by a FIFO nobody reads held up the start before the first
+// screen: the logger starts and says the trace could not be opened.
+TEST_F(LoggerOnPty, ATraceFifoWithoutAReaderIsReportedAndHoldsNothingUp) {
+  ASSERT_EQ(::mkfifo(trace_.c_str(), 0600), 0);
+  PtyProgram p({BuiltProgram("zelmor"), "test"},
+               {{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"TERM", "xterm"}}, dir_, true);
+  EXPECT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  EXPECT_NE(p.Output().find("zelmor: ZELMOR_TRACE: " + trace_ +
+                            " cannot be opened (No such device or address); keying is not traced"),
+            std::string::npos)
+      << p.Output();
+  ASSERT_EQ(::kill(p.pid(), SIGTERM), 0);
+  const auto status = p.Wait(false, 5s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
 }
 
 // A terminal that stops reading (output stopped, as a stalled SSH session
