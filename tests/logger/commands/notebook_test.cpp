@@ -396,7 +396,7 @@ TEST_F(NotebookStartTest, NotesChangedSinceTheLastSaveAreWrittenAtQuit) {
   console_->Press(keys::kEsc);
   EXPECT_FALSE(Run());
   EXPECT_FALSE(FileExists("TEST.NOT"));
-  SaveAllAtQuit(*logger_);
+  SaveAllAtQuit(*logger_, kCallDatabaseQuitPatience);
   EXPECT_EQ(FileBytes("TEST.NOT"), NoteImage("SQ1Q", "", "", '\0'));
 }
 
