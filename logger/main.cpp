@@ -12,6 +12,7 @@
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
 #include "lib/console/instance_lock.h"
+#include "lib/console/keying_trace.h"
 #include "lib/console/port_table.h"
 #include "lib/console/signals.h"
 #include "lib/console/terminal_console.h"
@@ -30,7 +31,11 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   using namespace zelmor;
   SystemClock clock;
   // Declared first, so it outlives the keyer and the ports that report to it.
-  std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace();
+  std::string traceProblem;
+  std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace(traceProblem);
+  // Said before the program's screen opens, so it is there on the
+  // terminal's own screen once the program ends.
+  if (!traceProblem.empty()) std::fputs((std::string(ProgramName()) + ": " + traceProblem + "\n").c_str(), stderr);
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
   StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);

@@ -1,6 +1,5 @@
 #include "logger/entry/entry_loop.h"
 
-#include "lib/console/fatal.h"
 #include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
@@ -170,7 +169,7 @@ void CommitQso(Logger& logger) {
   s.Write("\r\n");  // at the bottom row this scrolls the QSO window
   // The QSO is on disk before the entry line moves on.
   if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName))
-    FatalMessage(QsoNotWritten(t.CurrentRecord, logger.LogFileName, err));
+    EndAfterQsoNotWritten(logger, t.CurrentRecord, err);
   if (isNew) {
     ++t.QsoPerMode[static_cast<std::size_t>(t.CurrentMode)];
     DrawScorePanel(logger, t.NextRecord);

@@ -6,6 +6,7 @@
 #include "lib/ui/menu.h"
 #include "lib/ui/popup.h"
 #include "logger/keyer/keyer.h"
+#include "logger/core/write_failure.h"
 #include "logger/keyer/setup_file.h"
 
 namespace zelmor {
@@ -37,8 +38,10 @@ std::string LoadStartSetup(Logger& logger) {
 
 void SaveStartSetup(Logger& logger, const ShowNoticeFn& showNotice) {
   const EntryCursor cursor(logger.screen());
-  WriteSetupFile(logger, kStartSetupName);
-  if (showNotice) showNotice(19, " Start setup saved -> DEFAULT.SET ");
+  if (const int err = WriteSetupFile(logger, kStartSetupName); err != 0)
+    ShowFileNotWritten(logger, ResolveName(kStartSetupName), err);
+  else if (showNotice)
+    showNotice(19, " Start setup saved -> DEFAULT.SET ");
   cursor.Restore(logger.screen());
 }
 
@@ -50,7 +53,8 @@ void SaveOperatorSetup(Logger& logger) {
   const std::string name = logger.console.ReadLine().substr(0, kNameMax);
   ClosePopup(screen, logger.popups);
   if (!ValidSetupName(name)) return;
-  WriteSetupFile(logger, name + ".SET");
+  const std::string file = name + ".SET";
+  if (const int err = WriteSetupFile(logger, file); err != 0) ShowFileNotWritten(logger, ResolveName(file), err);
 }
 
 std::string LoadOperatorSetup(Logger& logger, const DrawSettingsPanelFn& drawSettingsPanel) {

@@ -25,9 +25,11 @@ bool ValidSetupName(std::string_view name);
 // Returns the one-line notice for a short or bad file (or ""), to be shown.
 std::string LoadStartSetup(Logger& logger);
 // Ctrl-D: writes DEFAULT.SET and confirms it on row 19; the cursor stays.
+// A file that cannot be written is named with the reason in an error box,
+// and the logger goes on with its settings as they are.
 void SaveStartSetup(Logger& logger, const ShowNoticeFn& showNotice);
 // Ctrl-S: asks for the operator's name and writes <name>.SET; an invalid
-// name saves nothing, silently.
+// name saves nothing, silently; a failed write shows an error box.
 void SaveOperatorSetup(Logger& logger);
 // Ctrl-L: picks one of the first 20 *.SET files and reads it; the settings
 // panel then names it. Returns the notice for a short or bad file (or "").

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "logger/core/contest_file.h"
@@ -39,10 +41,18 @@ class LoggerOnPty : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The logger on its pty, keying the CQ message.
-  std::unique_ptr<PtyProgram> StartKeying() {
+  // The logger on its pty, keying the CQ message; `asUser` (a uid) runs it
+  // as another user than the terminal's owner, as su or sudo -u do.
+  std::unique_ptr<PtyProgram> StartKeying(std::optional<uid_t> asUser = std::nullopt) {
+    std::vector<std::string> argv{BuiltProgram("zelmor"), "test"};
+    if (asUser) {
+      const std::string id = std::to_string(*asUser);
+      argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+      for (const auto& e : fs::recursive_directory_iterator(dir_)) ::chown(e.path().c_str(), *asUser, *asUser);
+      ::chown(dir_.c_str(), *asUser, *asUser);
+    }
     auto p = std::make_unique<PtyProgram>(
-        std::vector<std::string>{BuiltProgram("zelmor"), "test"},
+        argv,
         PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
                         {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
         dir_, true);
@@ -201,11 +211,37 @@ TEST_F(LoggerOnPty, AHeldCallDatabaseLockHoldsUpNeitherEntryNorKeyingNorTheEnd) 
       << p.Output();
 }
 
+// A trace named by a FIFO nobody reads held up the start before the first
+// screen: the logger starts and says the trace could not be opened.
+TEST_F(LoggerOnPty, ATraceFifoWithoutAReaderIsReportedAndHoldsNothingUp) {
+  ASSERT_EQ(::mkfifo(trace_.c_str(), 0600), 0);
+  PtyProgram p({BuiltProgram("zelmor"), "test"},
+               {{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"TERM", "xterm"}}, dir_, true);
+  EXPECT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  EXPECT_NE(p.Output().find("zelmor: ZELMOR_TRACE: " + trace_ +
+                            " cannot be opened (No such device or address); keying is not traced"),
+            std::string::npos)
+      << p.Output();
+  ASSERT_EQ(::kill(p.pid(), SIGTERM), 0);
+  const auto status = p.Wait(false, 5s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+}
+
 // A terminal that stops reading (output stopped, as a stalled SSH session
 // whose buffer is full) while the CQ message keys: SIGTERM still ends the
-// program at once, lines released and files saved.
-TEST_F(LoggerOnPty, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
-  auto p = StartKeying();
+// program at once, lines released and files saved; also when the program
+// runs as another user, who may not open the terminal again.
+class StalledTerminal : public LoggerOnPty, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StalledTerminal, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
+  std::optional<uid_t> asUser;
+  if (GetParam()) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv not installed (util-linux)";
+    asUser = 65534;  // nobody
+  }
+  auto p = StartKeying(asUser);
   ::tcflow(p->Slave(), TCOOFF);
   // Keying goes on behind the stalled terminal (the clock redraws every
   // second and finds no room).
@@ -219,7 +255,13 @@ TEST_F(LoggerOnPty, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
   ::tcflow(p->Slave(), TCOON);
   ExpectReleasedAndRestored(*p, status);
   EXPECT_TRUE(fs::exists(dir_ + "/TEST.LOG")) << "the log is saved";
+  EXPECT_EQ(::fcntl(p->Slave(), F_GETFL) & O_NONBLOCK, 0) << "the terminal is blocking again, as the shell left it";
 }
+
+INSTANTIATE_TEST_SUITE_P(AsOwnerAndAsAnotherUser, StalledTerminal, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AnotherUser" : "TheOwner";
+                         });
 
 }  // namespace
 }  // namespace zelmor::testing

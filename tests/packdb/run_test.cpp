@@ -16,9 +16,12 @@
 #include "lib/console/scripted_console.h"
 #include "packdb/db_entry.h"
 #include "tests/packdb/packdb_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zelmor::packdb {
 namespace {
+
+using zelmor::testing::FileSizeLimit;
 
 using testing::CrLf;
 using testing::Exists;
@@ -358,26 +361,6 @@ TEST_F(FailureTest, ADirectoryUnderANameTheRunWritesStopsItBeforeAnyWrite) {
     ASSERT_EQ(::rmdir(name), 0);
   }
 }
-
-// Writes beyond a file-size limit fail the way a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 TEST_F(FailureTest, AFailedWriteLeavesEveryFileAsItWas) {
   // Each work file is two lines (34 bytes), the result four (68 bytes).

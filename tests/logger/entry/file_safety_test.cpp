@@ -143,6 +143,36 @@ TEST_F(FileSafetyTest, AFailedRewriteAtQuitSaysTheQsosAreOnDisk) {
       "already on disk in TEST.LOG\\.");
 }
 
+// The learnt calls and the contest file went unsaved without a word.
+TEST_F(FileSafetyTest, AQsoThatCannotBeWrittenEndsSayingWhatElseIsNotSaved) {
+  // The log full at a size limit the message itself stays under; directories
+  // in the way of the contest file and the call database.
+  constexpr int kLogged = 10;
+  constexpr std::size_t kLimit = kLogged * kQsoRecordSize;
+  Start();
+  for (int i = 0; i < kLogged; ++i) LogQso("SP" + std::to_string(i) + "AB", "K");
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(Get("TEST.LOG").size(), kLimit);
+  EXPECT_EXIT(
+      {
+        LimitFileSize(kLimit);
+        for (const char* name : {"TEST.PAR", "SP_CALL.DAT"}) {
+          fs::remove(name);
+          fs::create_directory(name);
+        }
+        LogQso("SP9NEW", "K");
+        Run();
+      },
+      ::testing::ExitedWithCode(1),
+      "QSO 11 could not be written to TEST.LOG \\(the file has reached the size limit\\)\\. Every QSO before it is "
+      "on disk; fix that and start zelmor again\\.\n"
+      "Not saved either:\n"
+      "  TEST.PAR could not be written \\(a directory is in the way\\): CW messages, settings and "
+      "operating time changed since it was last saved are not in it\\.\n"
+      "  SP_CALL.DAT could not be written \\(a directory is in the way\\): calls learnt since it was "
+      "last saved are not in it\\.");
+}
+
 // A restart on a full disk said "TEST.BAD: write failed".
 TEST_F(FileSafetyTest, ARestartThatCannotKeepTheTornLogSaysSo) {
   std::string log(20 * kQsoRecordSize + 10, ' ');
