@@ -71,7 +71,7 @@ class HamlibRadio final : public Radio {
   std::string Read(RadioReading& reading) override {
     if (!rig_) return "not open";
     freq_t hz = 0;
-    if (int status = rig_get_freq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK)
+    if (int status = hamlib_->getFreq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK)
       return RadioProblem(setting_, Reason(*hamlib_, status));
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
