@@ -56,14 +56,14 @@ TEST_F(HamlibLoading, WithoutARadioNoHamlibIsMapped) {
 
 TEST_F(HamlibLoading, AConfiguredRadioLoadsHamlib) {
   Start({{"ZELMOR_RIG", kRigSetting}});
-  ASSERT_TRUE(logger_->WaitForRow(7, std::string("ZELMOR_RIG=") + kRigSetting + ": ", 5000)) << logger_->Dump();
+  ASSERT_TRUE(logger_->WaitForRow(7, std::string("ZELMOR_RIG: "), 5000)) << logger_->Dump();
   EXPECT_NE(Maps().find("libhamlib.so.4"), std::string::npos);
   Quit();
 }
 
 TEST_F(HamlibLoading, AMissingHamlibIsNoticedAndLoggingGoesOn) {
   Start({{"ZELMOR_RIG", kRigSetting}, {"LD_PRELOAD", ZELMOR_HIDE_HAMLIB}});
-  EXPECT_TRUE(logger_->WaitForRow(7, std::string("ZELMOR_RIG=") + kRigSetting + ": libhamlib.so.4 not found", 5000))
+  EXPECT_TRUE(logger_->WaitForRow(7, std::string("ZELMOR_RIG: libhamlib.so.4 not found"), 5000))
       << logger_->Dump();
   logger_->Type("SP2BBB");
   logger_->SendKeys({"Enter", "Enter", "Enter"});

@@ -38,10 +38,10 @@ done
 depends=$(dpkg-deb -f "$deb" Depends)
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Depends: $depends"
-for lib in libc6 libstdc++6 libhamlib4 libasound2 libcups2; do
+for lib in libc6 libstdc++6 libasound2 libcups2; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
 done
-for pkg in libhamlib-utils cups-daemon; do
+for pkg in libhamlib4 libhamlib-utils cups-daemon; do
   echo "$recommends" | grep -q "$pkg" || fail "Recommends lacks $pkg"
 done
 
