@@ -6,7 +6,7 @@
 #include "lib/ui/menu.h"
 #include "lib/ui/popup.h"
 #include "logger/keyer/keyer.h"
-#include "logger/core/write_failure.h"
+#include "logger/screens/write_failure.h"
 #include "logger/keyer/setup_file.h"
 
 namespace zelmor {
