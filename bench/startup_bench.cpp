@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_contest.h"
 #include "lib/console/files.h"
 #include "logger/core/contest_file.h"
 #include "logger/core/log_file.h"
@@ -43,7 +44,7 @@ constexpr int kDbEntries = 7'000;
 constexpr int kLogSizes[] = {10, 10'000, 100'000};
 constexpr const char* kPrograms[] = {"zelmor", "packdb", "zelmorqsl"};
 
-std::string Call(int i) { return "SP" + std::to_string(i % 10) + static_cast<char>('A' + i % 26) + std::to_string(i); }
+using bench::Call;
 
 double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -58,28 +59,8 @@ std::string MakeContest(const std::string& parent, int qsos) {
   ContestData data = testing::TestStation();
   data.DbaseOn = true;
   WriteContestFile("TEST.PAR", data);
-  QsoTable table;
-  for (int n = 1; n <= qsos; ++n) {
-    QsoRecord& r = table.Slot(n);
-    r.Date = "161226";
-    r.Time = "1405";
-    r.Band = kBandTexts[static_cast<std::size_t>(1 + n % 6)];
-    r.Mode = kModeTexts[static_cast<std::size_t>(1 + n % 2)];
-    r.Call = Call(n);
-    r.RstSent = "599";
-    r.RstRcvd = "599";
-    r.Province = ProvinceTable[static_cast<std::size_t>(n % 16)].Code;
-    r.Points = 3;
-  }
-  table.NextRecord = qsos + 1;
-  RewriteLog(table, "TEST.LOG");
-  std::string db;
-  for (int i = 0; i < kDbEntries; ++i) {
-    std::string call = Call(i * 3 + 1);
-    call.resize(14, ' ');
-    db += call + "K\r\n";
-  }
-  WriteFileAtomic("SP_CALL.DAT", db);
+  bench::WriteBenchLog(qsos, "TEST.LOG");
+  bench::WriteBenchCallDatabase(kDbEntries);
   fs::current_path(back);
   return dir;
 }
