@@ -361,10 +361,8 @@ std::int64_t RecordFile::TrailingBytes() const {
 }
 
 int RecordFile::Read(std::int64_t index, void* record) const {
-  if (fd_ < 0) return EBADF;
-  ssize_t n = ::pread(fd_, record, size_, static_cast<off_t>(index * static_cast<std::int64_t>(size_)));
-  if (n < 0) return errno;
-  return static_cast<std::size_t>(n) == size_ ? 0 : EIO;
+  std::int64_t done = 0;
+  return ReadMany(index, 1, record, done);
 }
 
 int RecordFile::ReadMany(std::int64_t first, std::int64_t count, void* records, std::int64_t& done) const {
