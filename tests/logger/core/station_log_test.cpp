@@ -7,6 +7,7 @@
 
 #include "logger/core/station_file.h"
 #include "logger/core/station_outbox.h"
+#include "tests/support/qso_builder.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor {
@@ -14,17 +15,8 @@ namespace {
 
 QsoRecord Qso(const char* call, const char* band = "20 ", const char* mode = "CW ", const char* prov = "K",
               int points = 3, const char* time = "1200") {
-  QsoRecord r = FreshSlot(1);
-  r.Date = "161226";
-  r.Time = time;
-  r.Band = band;
-  r.Call = call;
-  r.Mode = mode;
-  r.RstSent = "599";
-  r.RstRcvd = "599";
-  r.Province = prov;
-  r.Points = static_cast<std::uint8_t>(points);
-  return r;
+  return testing::MakeQso(
+      {.Time = time, .Band = band, .Mode = mode, .Call = call, .Province = prov, .Points = points}, FreshSlot(1));
 }
 
 StationQso Msg(const char* station, std::uint32_t nr, std::uint32_t version, const QsoRecord& r) {

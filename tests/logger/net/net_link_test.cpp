@@ -8,6 +8,7 @@
 
 #include "logger/net/net_setting.h"
 #include "tests/logger/net/recorder_shared_log.h"
+#include "tests/support/qso_builder.h"
 
 namespace zelmor::testing {
 namespace {
@@ -22,14 +23,7 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
-QsoRecord Qso(const char* call) {
-  QsoRecord r = FreshSlot(1);
-  r.Call = call;
-  r.Band = "20 ";
-  r.Mode = "CW ";
-  r.Points = 3;
-  return r;
-}
+QsoRecord Qso(const char* call) { return testing::MakeQso({.Call = call}, FreshSlot(1)); }
 
 class NetLinkTest : public ::testing::Test {
  protected:

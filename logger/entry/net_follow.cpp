@@ -1,0 +1,99 @@
+#include "logger/entry/net_follow.h"
+
+#include "lib/ui/cells.h"
+#include "logger/screens/score_panel.h"
+#include "logger/core/station_file.h"
+#include "logger/net/net_link.h"
+
+namespace zelmor {
+namespace {
+
+// The notice line, shared with the radio's notice; the shared log's goes
+// one row lower so that both can stand.
+constexpr int kNoticeRow = 8, kNoticeCol = 2, kNoticeWidth = 59;
+constexpr std::uint8_t kNoticeAttr = 0x4F;  // white on red
+constexpr int kStateCol = 56;               // beside the settings panel's title
+constexpr std::uint8_t kStateAttr = 0x4F;   // the panel's white on red
+
+std::string NoticeText(const NetLink::Followed& f, const NetReport& r) {
+  if (r.connected || r.problem.empty()) return "";
+  std::string tail = ": " + r.problem;
+  if (r.unsent > 0) tail += " - " + std::to_string(r.unsent) + (r.unsent == 1 ? " QSO to send" : " QSOs to send");
+  // The servers give way when the line is short of room: the reason and
+  // the count are what the operator needs.
+  std::string head = "NET " + f.servers;
+  const std::size_t room = kNoticeWidth - 1;
+  if (head.size() + tail.size() > room) {
+    const std::size_t keep = room > tail.size() + 3 ? room - tail.size() - 3 : 0;
+    head = head.substr(0, keep) + "...";
+  }
+  return (head + tail).substr(0, room);
+}
+
+std::string StateText(const NetReport& r) {
+  std::string text;
+  if (r.connected)
+    text = r.unsent == 0 ? "NET OK" : "NET>" + std::to_string(std::min(r.unsent, 99));
+  else
+    text = r.unsent == 0 ? "NET --" : "NET!" + std::to_string(std::min(r.unsent, 99));
+  text.resize(6, ' ');
+  return text;
+}
+
+void WriteAt(Logger& logger, int col, int row, const std::string& text, std::uint8_t attr) {
+  Screen& s = logger.screen();
+  const WindowState entry = s.SaveState();
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  s.WriteAttr(col, row, text, attr);
+  s.RestoreState(entry);
+}
+
+void ShowReport(Logger& logger, NetLink& net) {
+  NetLink::Followed& f = net.followed;
+  const std::uint64_t serial = net.ReportSerial();
+  if (serial == f.serial) return;
+  f.serial = serial;
+  f.report = net.Report();
+  logger.NetStateText = StateText(f.report);
+  WriteAt(logger, kStateCol, 2, logger.NetStateText, kStateAttr);
+  const std::string text = NoticeText(f, f.report);
+  if (text == f.noticeText) return;
+  f.noticeText = text;
+  std::string line = text.empty() ? "" : " " + text;
+  line.resize(kNoticeWidth, ' ');
+  WriteAt(logger, kNoticeCol, kNoticeRow, line, text.empty() ? kNormalAttr : kNoticeAttr);
+}
+
+}  // namespace
+
+bool TakeOverNet(Logger& logger) {
+  if (!logger.net) return false;
+  NetLink& net = *logger.net;
+  ShowReport(logger, net);
+  const std::vector<NetDelivery> delivered = net.TakeDelivered();
+  if (delivered.empty()) return false;
+  std::string records;
+  bool moved = false;
+  for (const NetDelivery& d : delivered) {
+    records += StationFileRecord(d.sequence, d.message);
+    const StationTotals before = logger.station.others;
+    MergeMessage(logger.station, d.message);
+    moved = moved || before.qsos != logger.station.others.qsos ||
+            before.PointsPerBand != logger.station.others.PointsPerBand ||
+            before.provinces != logger.station.others.provinces || before.QsoPerBand != logger.station.others.QsoPerBand;
+    logger.station.lastSequence = d.sequence;
+  }
+  // Kept for the next start; a write that fails only costs fetching these
+  // again then.
+  AppendStationFile(StationFileName(logger.ContestName), records);
+  if (!moved) return false;
+  DrawScorePanel(logger, logger.table.NextRecord - 1);
+  return true;
+}
+
+void ShareCommittedQso(Logger& logger, int nr) {
+  if (!logger.net) return;
+  logger.net->Queue(static_cast<std::uint32_t>(nr), logger.table.Slot(nr), logger.station);
+}
+
+}  // namespace zelmor
