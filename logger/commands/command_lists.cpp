@@ -6,6 +6,7 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "logger/core/contest_rules.h"
+#include "logger/core/station_log.h"
 #include "logger/screens/main_screen.h"
 
 namespace zelmor {
@@ -35,11 +36,20 @@ std::string FilterLine(const QsoRecord& r) {
          r.MultMark.Str();
 }
 
-bool Worked(const WorkedProvinces& worked, int band, std::string_view code) {
+// Worked by this position or, with a shared log, by another one.
+bool Worked(const Logger& logger, int band, std::string_view code) {
+  const WorkedProvinces& worked = logger.worked;
   const auto& slots = worked.slots[static_cast<std::size_t>(band)];
   for (int i = 0; i < worked.WorkedCount[static_cast<std::size_t>(band)]; ++i)
     if (slots[static_cast<std::size_t>(i)] == code) return true;
-  return false;
+  return OthersWorked(logger.station, band, code);
+}
+
+// The band's multipliers, each province once however many positions worked it.
+int WorkedCount(const Logger& logger, int band) {
+  const auto b = static_cast<std::size_t>(band);
+  if (logger.station.others.qsos == 0) return logger.worked.WorkedCount[b];
+  return StationMultipliers(logger.station, band, logger.worked.slots[b]);
 }
 
 }  // namespace
@@ -74,10 +84,10 @@ void MultiplierTable(Logger& logger) {
     s.SetTextColor(kWhite);
     s.Write(std::string(kBandTexts[static_cast<std::size_t>(band)]) + "  ");
     for (const Province& p : ProvinceTable) {
-      s.SetTextColor(Worked(logger.worked, band, p.Code) ? kGreen : kLightCyan);
+      s.SetTextColor(Worked(logger, band, p.Code) ? kGreen : kLightCyan);
       s.Write(std::string(p.Code) + "  ");
     }
-    const int count = logger.worked.WorkedCount[static_cast<std::size_t>(band)];
+    const int count = WorkedCount(logger, band);
     s.SetTextColor(kWhite);
     s.Write("<" + std::to_string(count) + "/" + std::to_string(16 - count) + ">");
   }

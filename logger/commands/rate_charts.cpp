@@ -43,26 +43,33 @@ void CloseChart(Logger& logger) {
   FlushKeyboard(logger.console);
 }
 
+// Every QSO the station logged: this position's, then the other positions'
+// (none without a shared log).
+template <typename Visit>
+void ForEachStationQso(QsoTable& table, const StationLog& station, Visit visit) {
+  for (int k = 1; k < table.NextRecord; ++k) visit(static_cast<const QsoRecord&>(table.Slot(k)));
+  ForEachOtherQso(station, [&visit](const std::string&, const QsoRecord& r) { visit(r); });
+}
+
 }  // namespace
 
-HourCounts CountHours(QsoTable& table) {
+HourCounts CountHours(QsoTable& table, const StationLog& station) {
   HourCounts counts{};
-  for (int k = 1; k < table.NextRecord; ++k) {
-    const long t = ReadDecimal(table.Slot(k).Time.View()).value_or(0);
-    if (t < 0 || t / 100 >= static_cast<long>(counts.size())) continue;
+  ForEachStationQso(table, station, [&counts](const QsoRecord& r) {
+    const long t = ReadDecimal(r.Time.View()).value_or(0);
+    if (t < 0 || t / 100 >= static_cast<long>(counts.size())) return;
     ++counts[static_cast<std::size_t>(t / 100)];
-  }
+  });
   return counts;
 }
 
-BandModeCounts CountBandsAndModes(QsoTable& table) {
+BandModeCounts CountBandsAndModes(QsoTable& table, const StationLog& station) {
   BandModeCounts counts{};
-  for (int k = 1; k < table.NextRecord; ++k) {
-    const QsoRecord& r = table.Slot(k);
+  ForEachStationQso(table, station, [&counts](const QsoRecord& r) {
     const int band = BandIndexOf(r.Band.View()), mode = ModeIndexOf(r.Mode.View());
-    if (band == 0 || mode == 0) continue;
+    if (band == 0 || mode == 0) return;
     ++counts[static_cast<std::size_t>(band)][static_cast<std::size_t>(mode)];
-  }
+  });
   return counts;
 }
 
@@ -74,7 +81,7 @@ int BarHeight(int count, int scale) {
 }
 
 void ShowHourChart(Logger& logger) {
-  const HourCounts counts = CountHours(logger.table);
+  const HourCounts counts = CountHours(logger.table, logger.station);
   const int scale = ChartScale(*std::max_element(counts.begin(), counts.end()));
   OpenChart(logger, " QSOs - HOUR ");
   Screen& s = logger.screen();
@@ -86,7 +93,7 @@ void ShowHourChart(Logger& logger) {
 }
 
 void ShowBandModeChart(Logger& logger) {
-  const BandModeCounts counts = CountBandsAndModes(logger.table);
+  const BandModeCounts counts = CountBandsAndModes(logger.table, logger.station);
   int largest = 0;
   for (int b = 1; b <= kBandCount; ++b)
     for (int m : {kModeSsb, kModeCw}) largest = std::max<int>(largest, counts[b][m]);

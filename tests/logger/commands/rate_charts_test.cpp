@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "lib/console/scripted_console.h"
+#include "tests/support/qso_builder.h"
 
 namespace zelmor::testing {
 namespace {
@@ -62,20 +63,42 @@ TEST_F(RateChartTest, RecordsOutsideTheTablesAreSkipped) {
   Add("12AB", "10 ", "CW ");  // not a number: hour 0
   Add("2400", "30 ", "CW ");  // no such hour, no such band
   Add("1405", "20 ", "FM ");  // no such mode
-  const HourCounts hours = CountHours(logger_.table);
+  const HourCounts hours = CountHours(logger_.table, logger_.station);
   EXPECT_EQ(hours[0], 2);
   EXPECT_EQ(hours[23], 1);
   EXPECT_EQ(hours[14], 1);
   int total = 0;
   for (int n : hours) total += n;
   EXPECT_EQ(total, 4);
-  const BandModeCounts cells = CountBandsAndModes(logger_.table);
+  const BandModeCounts cells = CountBandsAndModes(logger_.table, logger_.station);
   EXPECT_EQ(cells[4][kModeCw], 1);
   EXPECT_EQ(cells[1][kModeSsb], 1);
   EXPECT_EQ(cells[6][kModeCw], 1);
   total = 0;
   for (const auto& band : cells) total += band[1] + band[2];
   EXPECT_EQ(total, 3);
+}
+
+TEST_F(RateChartTest, WithASharedLogEveryPositionsQsosCount) {
+  logger_.station.own = "A";
+  Add("1405", "20 ", "CW ", 2);
+  const auto other = [this](const char* station, std::uint32_t nr, const char* time, const char* band,
+                            const char* mode) {
+    const QsoRecord r = MakeQso({.Time = time, .Band = band, .Mode = mode}, FreshSlot(static_cast<int>(nr)));
+    MergeStationQso(logger_.station, StationQso{station, nr, 1, r});
+  };
+  other("B", 1, "1410", "20 ", "CW ");
+  other("C", 1, "0930", "40 ", "SSB");
+  other("A", 1, "1405", "20 ", "CW ");  // this position's own, back from the shared log: counted once
+  const HourCounts hours = CountHours(logger_.table, logger_.station);
+  EXPECT_EQ(hours[14], 3);
+  EXPECT_EQ(hours[9], 1);
+  const BandModeCounts cells = CountBandsAndModes(logger_.table, logger_.station);
+  EXPECT_EQ(cells[4][kModeCw], 3);
+  EXPECT_EQ(cells[3][kModeSsb], 1);
+  Draw(ShowHourChart);
+  EXPECT_EQ(Blocks(3 * 14 + 4), 3);
+  EXPECT_EQ(Blocks(3 * 9 + 4), 1);
 }
 
 TEST_F(RateChartTest, AnEmptyLogShowsOnlyTheLabels) {
