@@ -13,7 +13,7 @@ std::vector<StationRecord> WholeStationLog(const QsoTable& table, const StationL
   out.reserve(static_cast<std::size_t>(own) + log.qsos.size());
   // Alone, the log is this position's own, as it always was.
   if (log.own.empty() || log.others.qsos == 0) {
-    for (int k = 1; k <= own; ++k) out.push_back({&table.slots[static_cast<std::size_t>(k)], 0});
+    for (int k = 1; k <= own; ++k) out.push_back({&table.slots[static_cast<std::size_t>(k)], 0, {}});
     return out;
   }
   std::set<std::string> names{log.own};
@@ -30,11 +30,12 @@ std::vector<StationRecord> WholeStationLog(const QsoTable& table, const StationL
   all.reserve(out.capacity());
   for (int k = 1; k <= own; ++k) {
     const QsoRecord& r = table.slots[static_cast<std::size_t>(k)];
-    all.push_back({QsoTimeKey(r), log.own, static_cast<std::uint32_t>(k), {&r, transmitterOf(log.own)}});
+    all.push_back({QsoTimeKey(r), log.own, static_cast<std::uint32_t>(k), {&r, transmitterOf(log.own), log.own}});
   }
   for (const auto& [key, entry] : log.qsos)
     if (key.first != log.own)
-      all.push_back({QsoTimeKey(entry.record), key.first, key.second, {&entry.record, transmitterOf(key.first)}});
+      all.push_back(
+          {QsoTimeKey(entry.record), key.first, key.second, {&entry.record, transmitterOf(key.first), key.first}});
   std::stable_sort(all.begin(), all.end(), [](const Sorted& a, const Sorted& b) {
     return std::tie(a.time, a.station, a.nr) < std::tie(b.time, b.station, b.nr);
   });

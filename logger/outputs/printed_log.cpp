@@ -118,14 +118,20 @@ void CheckList(std::string& out, const Logger& logger, int pages) {
   EmptyLines(out, 1);
 }
 
-void QsoPageTop(std::string& out, int page, int pages, std::string_view dashes) {
+// With a shared log the QSO numbers are each position's own, so a column
+// after MUL names the position; alone the page is as it always was.
+constexpr std::string_view kStationTitle = " STATION";
+constexpr std::size_t kStationCol = kHeader1.size() + 1;  // 0-based: after the title's blank
+
+void QsoPageTop(std::string& out, int page, int pages, std::string_view dashes, bool shared) {
   PageLine(out, page, pages);
   EmptyLines(out, 2);
-  AddLine(out, kHeader1);
+  AddLine(out, shared ? std::string(kHeader1) + std::string(kStationTitle) : std::string(kHeader1));
   AddLine(out, dashes);
 }
 
-void QsoLine(std::string& out, const QsoRecord& r) {
+void QsoLine(std::string& out, const QsoRecord& r, std::string_view station) {
+  const std::size_t start = out.size();
   out += ' ';
   out += r.Nr.View();
   out += "  ";
@@ -148,23 +154,29 @@ void QsoLine(std::string& out, const QsoRecord& r) {
   out += std::to_string(r.Points);
   out += ' ';
   out += r.MultMark.View();
+  if (!station.empty()) {
+    out.resize(std::max(out.size(), start + kStationCol), ' ');
+    out += station;
+  }
   out += "\r\n";
 }
 
 void QsoPages(std::string& out, const Logger& logger, int pages) {
-  const std::string dashes = " " + std::string(62, '-');
+  const std::vector<StationRecord> log = WholeStationLog(logger.table, logger.station);
+  const bool shared = !log.empty() && !log.front().station.empty();
+  const std::string dashes = " " + std::string(shared ? 62 + kStationTitle.size() : 62, '-');
   const int perPage = LinesPerPage(logger);
   int page = 3;
-  QsoPageTop(out, page, pages, dashes);
+  QsoPageTop(out, page, pages, dashes, shared);
   int k = 0;
-  for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
-    QsoLine(out, *q.record);
+  for (const StationRecord& q : log) {
+    QsoLine(out, *q.record, q.station);
     ++k;
     if (k % perPage == 0) {
       AddLine(out, dashes);
       AddLine(out, kFormFeed);
       EmptyLines(out, 1);
-      QsoPageTop(out, ++page, pages, dashes);
+      QsoPageTop(out, ++page, pages, dashes, shared);
     }
   }
   AddLine(out, dashes);

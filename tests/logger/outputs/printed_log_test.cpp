@@ -141,6 +141,24 @@ TEST_F(PrintedLogTest, QsoLineFollowsTheHeaderColumns) {
   EXPECT_EQ(kHeader1.find("MUL"), at[2].rfind("R"));
 }
 
+TEST_F(PrintedLogTest, WithASharedLogEachLineNamesItsPosition) {
+  logger_.station.own = "RUN1";
+  Add({.Time = "1405", .Call = "SP9ABC"});
+  const QsoRecord other = MakeQso({.Time = "1400", .Call = "SP8XYZ", .Province = "R"}, FreshSlot(1));
+  MergeStationQso(logger_.station, StationQso{"MULT2", 1, 1, other});
+  const auto lines = CrLfLines(Written());
+  const std::string header = kHeader1 + " STATION";
+  const std::string dashes = " " + std::string(70, '-');
+  const auto at = std::find(lines.begin(), lines.end(), header);
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(at[1], dashes);
+  // Both are number 1, each of its own position; time order.
+  EXPECT_EQ(at[2], "    1  16-12-26  1400  CW   SP8XYZ         20  599 599 R 3     MULT2");
+  EXPECT_EQ(at[3], "    1  16-12-26  1405  CW   SP9ABC         20  599 599 K 3     RUN1");
+  EXPECT_EQ(at[4], dashes);
+  EXPECT_EQ(header.find("STATION"), at[2].find("MULT2"));
+}
+
 TEST_F(PrintedLogTest, ThirtyQsosAtThirtyLinesBreakToAFourthPage) {
   AddMany(30);
   const auto pages = Pages();

@@ -81,9 +81,11 @@ TEST_F(StationPanelsTest, TheOutputsGetEveryPositionsQsosInTimeOrderWithTheirTra
   ASSERT_EQ(log.size(), 4u);
   const char* calls[] = {"SP3CCC", "SP1AAA", "SP2BBB", "SP1AAB"};
   const int transmitters[] = {2, 0, 1, 0};
+  const char* stations[] = {"C", "A", "B", "A"};
   for (std::size_t i = 0; i < log.size(); ++i) {
     EXPECT_EQ(log[i].record->Call.View(), calls[i]) << i;
     EXPECT_EQ(log[i].transmitter, transmitters[i]) << i;
+    EXPECT_EQ(log[i].station, stations[i]) << i;
   }
 }
 
@@ -94,6 +96,7 @@ TEST_F(StationPanelsTest, AloneTheOutputsGetThisPositionsLogInItsOrder) {
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].record, &logger_.table.Slot(1));
   EXPECT_EQ(log[1].record, &logger_.table.Slot(2));
+  EXPECT_EQ(log[0].station, "");
 }
 
 }  // namespace
