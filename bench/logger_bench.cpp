@@ -49,6 +49,10 @@ struct BigContest {
     data.CwMessages = DefaultCwMessages(data.OwnCall);
     WriteContestFile("BIG.PAR", data);
     bench::WriteBenchLog(kQsos, "BIG.LOG");
+    // As big as the shared station of the net benchmark, all of it this
+    // position's own: the same 20,000 calls.
+    WriteContestFile("BIG20.PAR", data);
+    bench::WriteBenchLog(2 * kQsos, "BIG20.LOG");
     bench::WriteBenchCallDatabase(kDbEntries);
   }
   ~BigContest() {
@@ -67,7 +71,7 @@ struct Running {
   ScriptedConsole console{clock};
   Logger logger{console, PortTable{}};
   InstanceLock lock;
-  Running() { StartLogger(logger, std::string("BIG"), lock); }
+  explicit Running(const std::string& contest = "BIG") { StartLogger(logger, contest, lock); }
 };
 
 void BM_StartUpToTheEntryLine(benchmark::State& state) {
@@ -164,6 +168,21 @@ void BM_CallKeystrokeWithNet(benchmark::State& state) {
   fs::remove_all(store);
 }
 BENCHMARK(BM_CallKeystrokeWithNet)->Unit(benchmark::kMicrosecond);
+
+// The keystroke alone with a log of the station's size above: what the
+// shared log costs against the same QSOs all logged at one position.
+void BM_CallKeystrokeAloneAtStationSize(benchmark::State& state) {
+  Contest();
+  Running run("BIG20");
+  run.logger.Current().Call = "SP5";
+  for (auto _ : state) {
+    run.console.Type("K");
+    run.console.Press(Ext(0x2D));
+    benchmark::DoNotOptimize(EditCall(run.logger));
+    run.logger.Current().Call = "SP5";
+  }
+}
+BENCHMARK(BM_CallKeystrokeAloneAtStationSize)->Unit(benchmark::kMicrosecond);
 
 // Enter on a call with the other positions' 10,000 QSOs merged as well.
 void BM_CallEnteredWithOtherPositions(benchmark::State& state) {
