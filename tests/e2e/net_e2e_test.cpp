@@ -182,7 +182,7 @@ TEST_F(NetE2e, AClusterOfThreeServersLosesOneAndTheStationGoesOn) {
   s1.SetRoutes({s2.clusterPort(), s3.clusterPort()});
   s2.SetRoutes({s1.clusterPort(), s3.clusterPort()});
   s3.SetRoutes({s1.clusterPort(), s2.clusterPort()});
-  ASSERT_TRUE(s1.Start() && s2.Start() && s3.Start());
+  for (NatsServer* s : {&s1, &s2, &s3}) ASSERT_TRUE(s->Start()) << "nats-server on port " << s->port() << " did not answer";
   TmuxSession& a = Start("A");
   TmuxSession& b = Start("B");
   for (int i = 0; i < 5; ++i) Log(a, "SP4A0" + std::to_string(i), "K");
