@@ -34,6 +34,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
   StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);
