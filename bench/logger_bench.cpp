@@ -1,6 +1,7 @@
 // What one keystroke and a start-up cost the logger with a big contest: a
 // 10,000-QSO log and a 7,000-entry call database.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,21 +189,35 @@ void BM_PartialListPerKeystroke(benchmark::State& state) {
     wrong.back() = wrong.back() == 'Q' ? 'X' : 'Q';
     session.push_back(wrong);
   }
-  std::vector<double> micros;
+  // Wall time counts every preemption of a busy machine; the thread's CPU
+  // time is the work itself. Both are kept.
+  std::vector<double> wall, cpu;
+  const auto cpuNow = [] {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+  };
   for (auto _ : state) {
     for (const std::string& call : session)
       for (std::size_t n = 2; n <= call.size(); ++n) {
+        const double cpuStart = cpuNow();
         const auto start = std::chrono::steady_clock::now();
         PartialCheck(run.logger, std::string_view(call).substr(0, n));
-        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(cpuNow() - cpuStart);
       }
   }
-  std::sort(micros.begin(), micros.end());
-  const auto at = [&](double q) { return micros.empty() ? 0.0 : micros[static_cast<std::size_t>(q * static_cast<double>(micros.size() - 1))]; };
-  state.counters["keys"] = static_cast<double>(micros.size());
-  state.counters["p50_us"] = at(0.50);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["max_us"] = at(1.0);
+  const auto at = [](std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  state.counters["keys"] = static_cast<double>(cpu.size());
+  state.counters["cpu_p50_us"] = at(cpu, 0.50);
+  state.counters["cpu_p99_us"] = at(cpu, 0.99);
+  state.counters["cpu_max_us"] = at(cpu, 1.0);
+  state.counters["wall_p50_us"] = at(wall, 0.50);
+  state.counters["wall_p99_us"] = at(wall, 0.99);
 }
 BENCHMARK(BM_PartialListPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

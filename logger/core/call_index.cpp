@@ -1,6 +1,7 @@
 #include "logger/core/call_index.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace zelmor {
@@ -47,6 +48,46 @@ void CallIndex::Clear() {
 }
 
 void CallIndex::Add(std::uint32_t id, std::string_view call) {
+  AddPairs(id, call);
+  Insert(KeyHash(call, std::string_view::npos), id);
+  for (std::size_t i = 0; i < call.size(); ++i) Insert(KeyHash(call, i), id);
+}
+
+void CallIndex::AddMany(std::uint32_t firstId, const std::vector<std::string_view>& calls) {
+  std::vector<Slot> keys;
+  std::size_t characters = 0;
+  std::vector<std::uint32_t> pairCounts(kPairCount, 0);
+  for (const std::string_view call : calls) {
+    characters += call.size() + 1;
+    for (std::size_t i = 0; i + 1 < call.size(); ++i) ++pairCounts[PairOf(call, i)];
+  }
+  for (std::size_t p = 0; p < kPairCount; ++p) pairs_[p].reserve(pairs_[p].size() + pairCounts[p]);
+  keys.reserve(characters);
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    const std::string_view call = calls[i];
+    if (call.empty()) continue;
+    const auto id = static_cast<std::uint32_t>(firstId + i);
+    AddPairs(id, call);
+    keys.push_back({KeyHash(call, std::string_view::npos), id});
+    for (std::size_t k = 0; k < call.size(); ++k) keys.push_back({KeyHash(call, k), id});
+  }
+  if (keys.empty()) return;
+  GrowTo(used_ + keys.size());
+  // Sorted by home slot (a radix sort on the slot bits, eight at a time),
+  // the keys go into the table front to back.
+  const std::size_t mask = slots_.size() - 1;
+  std::vector<Slot> sorted(keys.size());
+  for (std::size_t shift = 0; (mask >> shift) != 0; shift += 8) {
+    std::array<std::size_t, 257> start{};
+    for (const Slot& k : keys) ++start[((k.hash & mask) >> shift & 0xFF) + 1];
+    for (std::size_t b = 0; b < 256; ++b) start[b + 1] += start[b];
+    for (const Slot& k : keys) sorted[start[(k.hash & mask) >> shift & 0xFF]++] = k;
+    keys.swap(sorted);
+  }
+  for (const Slot& k : keys) Insert(k.hash, k.id);
+}
+
+void CallIndex::AddPairs(std::uint32_t id, std::string_view call) {
   for (std::size_t i = 0; i + 1 < call.size(); ++i) {
     std::vector<std::uint32_t>& list = pairs_[PairOf(call, i)];
     if (list.empty() || list.back() < id) {
@@ -56,8 +97,6 @@ void CallIndex::Add(std::uint32_t id, std::string_view call) {
       if (at == list.end() || *at != id) list.insert(at, id);
     }
   }
-  Insert(KeyHash(call, std::string_view::npos), id);
-  for (std::size_t i = 0; i < call.size(); ++i) Insert(KeyHash(call, i), id);
 }
 
 void CallIndex::Remove(std::uint32_t id, std::string_view call) {
@@ -81,6 +120,10 @@ const std::vector<std::uint32_t>& CallIndex::PairCandidates(std::string_view tex
   return *rarest;
 }
 
+void CallIndex::ExactCandidates(std::string_view call, std::vector<std::uint32_t>& out) const {
+  if (!slots_.empty()) Lookup(KeyHash(call, std::string_view::npos), out);
+}
+
 void CallIndex::NearCandidates(std::string_view text, std::vector<std::uint32_t>& out) const {
   if (slots_.empty()) return;
   // The text itself meets calls equal to it and calls one character longer;
@@ -90,14 +133,20 @@ void CallIndex::NearCandidates(std::string_view text, std::vector<std::uint32_t>
   for (std::size_t i = 0; i < text.size(); ++i) Lookup(KeyHash(text, i), out);
 }
 
+// At most half full, so a look-up rarely walks more than a slot or two.
+void CallIndex::GrowTo(std::size_t keys) {
+  if (keys * 2 <= slots_.size()) return;
+  std::size_t size = std::max(kFirstTableSize, slots_.size());
+  while (keys * 2 > size) size *= 2;
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(size, Slot{});
+  used_ = 0;
+  for (const Slot& s : old)
+    if (s.hash != 0) Insert(s.hash, s.id);
+}
+
 void CallIndex::Insert(std::uint32_t hash, std::uint32_t id) {
-  if ((used_ + 1) * 2 > slots_.size()) {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max(kFirstTableSize, old.size() * 2), Slot{});
-    used_ = 0;
-    for (const Slot& s : old)
-      if (s.hash != 0) Insert(s.hash, s.id);
-  }
+  if ((used_ + 1) * 2 > slots_.size()) GrowTo(std::max(used_ + 1, slots_.size()));
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash & mask;
   while (slots_[at].hash != 0) {

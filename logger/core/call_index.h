@@ -25,6 +25,10 @@ class CallIndex {
   // Files `call` under `id`. An id can be filed once per call; ids filed in
   // ascending order cost least.
   void Add(std::uint32_t id, std::string_view call);
+  // Files calls[i] under firstId + i, all at once: the table is filled in
+  // the order of its slots rather than at random, which spares a cache miss
+  // per key when a whole log or file is filed at start-up.
+  void AddMany(std::uint32_t firstId, const std::vector<std::string_view>& calls);
   // Takes `id` out of the pair lists of `call`, the call it was filed with.
   // Its deletion keys stay behind: the caller's check against the call the
   // id holds now tells them apart.
@@ -38,6 +42,8 @@ class CallIndex {
   // True when the pair list of a two-character `text` holds exactly the
   // calls containing it (its characters are ones a call is made of).
   static bool PairIsExact(std::string_view text);
+  // Appends the ids of calls that may be equal to `call` (one hash probe).
+  void ExactCandidates(std::string_view call, std::vector<std::uint32_t>& out) const;
   // Appends the ids of calls that may be equal to `text` or one edit away
   // from it (an id may come more than once).
   void NearCandidates(std::string_view text, std::vector<std::uint32_t>& out) const;
@@ -47,7 +53,9 @@ class CallIndex {
     std::uint32_t hash = 0;  // 0: empty
     std::uint32_t id = 0;
   };
+  void AddPairs(std::uint32_t id, std::string_view call);
   void Insert(std::uint32_t hash, std::uint32_t id);
+  void GrowTo(std::size_t keys);
   void Lookup(std::uint32_t hash, std::vector<std::uint32_t>& out) const;
 
   std::vector<std::vector<std::uint32_t>> pairs_;

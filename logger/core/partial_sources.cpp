@@ -9,23 +9,29 @@
 namespace zelmor {
 namespace {
 
-std::optional<std::uint32_t> KnownId(const KnownCalls& known, std::string_view call) {
-  const auto at = std::lower_bound(known.calls.begin(), known.calls.end(), call,
-                                   [](const std::string& a, std::string_view b) { return a < b; });
-  if (at == known.calls.end() || *at != call) return std::nullopt;
-  return static_cast<std::uint32_t>(at - known.calls.begin());
+// Through the known calls' hash table: a probe, not a binary search, since
+// start-up asks it for every logged QSO.
+// `ids` is the caller's scratch space.
+std::optional<std::uint32_t> KnownId(const KnownCalls& known, std::string_view call, std::vector<std::uint32_t>& ids) {
+  ids.clear();
+  known.index.ExactCandidates(call, ids);
+  for (const std::uint32_t id : ids)
+    if (known.calls[id] == call) return id;
+  return std::nullopt;
 }
 
 void File(PartialSources& s, std::uint32_t n, std::string_view call) {
   if (call.empty()) return;
   s.logged.index.Add(n, call);
-  if (const auto id = KnownId(s.known, call)) ++s.known.inLog[*id];
+  std::vector<std::uint32_t> ids;
+  if (const auto id = KnownId(s.known, call, ids)) ++s.known.inLog[*id];
 }
 
 void Unfile(PartialSources& s, std::uint32_t n, std::string_view call) {
   if (call.empty()) return;
   s.logged.index.Remove(n, call);
-  if (const auto id = KnownId(s.known, call)) --s.known.inLog[*id];
+  std::vector<std::uint32_t> ids;
+  if (const auto id = KnownId(s.known, call, ids)) --s.known.inLog[*id];
 }
 
 // Every byte of the field, the ones past its length too: a call written
@@ -55,7 +61,7 @@ void BuildKnownCalls(PartialSources& sources, std::vector<std::string> calls, co
   KnownCalls& known = sources.known;
   known.calls = std::move(calls);
   known.index.Clear();
-  for (std::uint32_t id = 0; id < known.calls.size(); ++id) known.index.Add(id, known.calls[id]);
+  known.index.AddMany(0, std::vector<std::string_view>(known.calls.begin(), known.calls.end()));
   known.inLog.assign(known.calls.size(), 0);
   sources.logged.filed.clear();
   sources.logged.index.Clear();
@@ -77,10 +83,18 @@ void SyncLoggedCalls(PartialSources& sources, const QsoTable& table) {
     filed[n] = now;
     File(sources, static_cast<std::uint32_t>(n), now.View());
   }
-  for (std::size_t n = filed.size(); n <= last; ++n) {
-    filed.push_back(table.slots[n].Call);
-    File(sources, static_cast<std::uint32_t>(n), filed.back().View());
+  if (last < filed.size()) return;
+  // New QSOs: usually the one just logged; at start-up the whole log.
+  const auto first = static_cast<std::uint32_t>(filed.size());
+  for (std::size_t n = first; n <= last; ++n) filed.push_back(table.slots[n].Call);
+  std::vector<std::string_view> calls;
+  calls.reserve(last + 1 - first);
+  std::vector<std::uint32_t> ids;
+  for (std::size_t n = first; n <= last; ++n) {
+    calls.push_back(filed[n].View());
+    if (const auto id = KnownId(sources.known, calls.back(), ids)) ++sources.known.inLog[*id];
   }
+  sources.logged.index.AddMany(first, calls);
 }
 
 PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std::string_view text,

@@ -11,10 +11,13 @@ namespace {
 
 constexpr std::size_t kCallFieldWidth = 14;
 
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A plain loop: the file has 85,000 lines to trim.
 std::string_view Trimmed(std::string_view line) {
-  const auto first = line.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+  while (!line.empty() && Blank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && Blank(line.back())) line.remove_suffix(1);
+  return line;
 }
 
 }  // namespace
@@ -33,8 +36,9 @@ std::vector<std::string> ScpCalls(std::string_view text) {
     const std::string_view line = Trimmed(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (line.empty() || line.front() == '#' || line.size() > kCallFieldWidth) continue;
-    std::string call = UpcaseText(line);
-    if (HasPolishPrefix(call)) calls.push_back(std::move(call));
+    // Most of a world-wide file fails the prefix: test it before copying.
+    if (!HasPolishPrefix(UpcaseText(line.substr(0, 2)))) continue;
+    calls.push_back(UpcaseText(line));
   }
   return calls;
 }
