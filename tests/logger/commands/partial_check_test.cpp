@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/logger/core/panel_fixture.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {
