@@ -79,6 +79,7 @@ constexpr std::string_view kUsage =
     "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
+    "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"
     "Keys where a terminal lacks them:\n"
     "  Ctrl-J  does the work of Ctrl-Enter\n"
     "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";
