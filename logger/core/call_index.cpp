@@ -12,6 +12,12 @@ constexpr int kSymbols = 38, kOtherSymbol = kSymbols - 1;
 constexpr std::size_t kPairCount = kSymbols * kSymbols;
 constexpr std::size_t kFirstTableSize = 1024;
 
+// The hash table is kept at most three quarters full: a miss then walks a
+// few neighbouring slots of one cache line or two, and the table of a big
+// log is half the memory it would be at half full - memory that start-up
+// has to clear and fault in.
+bool Fits(std::size_t keys, std::size_t slots) { return keys * 4 <= slots * 3; }
+
 int Symbol(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= '0' && c <= '9') return 26 + (c - '0');
@@ -133,11 +139,10 @@ void CallIndex::NearCandidates(std::string_view text, std::vector<std::uint32_t>
   for (std::size_t i = 0; i < text.size(); ++i) Lookup(KeyHash(text, i), out);
 }
 
-// At most half full, so a look-up rarely walks more than a slot or two.
 void CallIndex::GrowTo(std::size_t keys) {
-  if (keys * 2 <= slots_.size()) return;
+  if (Fits(keys, slots_.size())) return;
   std::size_t size = std::max(kFirstTableSize, slots_.size());
-  while (keys * 2 > size) size *= 2;
+  while (!Fits(keys, size)) size *= 2;
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(size, Slot{});
   used_ = 0;
@@ -146,7 +151,7 @@ void CallIndex::GrowTo(std::size_t keys) {
 }
 
 void CallIndex::Insert(std::uint32_t hash, std::uint32_t id) {
-  if ((used_ + 1) * 2 > slots_.size()) GrowTo(std::max(used_ + 1, slots_.size()));
+  if (!Fits(used_ + 1, slots_.size())) GrowTo(std::max(used_ + 1, slots_.size()));
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash & mask;
   while (slots_[at].hash != 0) {

@@ -59,7 +59,7 @@ class CallIndex {
   void Lookup(std::uint32_t hash, std::vector<std::uint32_t>& out) const;
 
   std::vector<std::vector<std::uint32_t>> pairs_;
-  std::vector<Slot> slots_;  // open addressing, at most half full
+  std::vector<Slot> slots_;  // open addressing, at most three quarters full
   std::size_t used_ = 0;
 };
 

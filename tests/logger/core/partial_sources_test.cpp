@@ -138,6 +138,27 @@ TEST_F(PartialSourcesTest, ACallChangedInTheTableIsMatchedAsItIsNow) {
   EXPECT_EQ(Listed("SP5"), (std::vector<std::string>{"L:SP5AA"}));
 }
 
+// Thousands of known calls filed at once and a log filed QSO by QSO: both
+// hash tables grow many times over their first size, and every call is
+// still found one character away.
+TEST_F(PartialSourcesTest, EveryCallIsFoundAfterTheIndexesGrew) {
+  std::vector<std::string> known;
+  for (int n = 1000; n < 4000; ++n) known.push_back("SP" + std::to_string(n) + "K");
+  Load({}, known, 1);
+  const int logged = 400;
+  for (int i = 1; i <= logged; ++i) {
+    table_.Slot(i).Call = "SQ" + std::to_string(1000 + i) + "L";
+    table_.NextRecord = table_.CurrentRecord = i + 1;
+    ASSERT_EQ(Listed("SQ" + std::to_string(1000 + i) + "Z"),
+              (std::vector<std::string>{"N:SQ" + std::to_string(1000 + i) + "L"}));
+  }
+  for (int i = 1; i <= logged; ++i)
+    EXPECT_EQ(Listed("SQ" + std::to_string(1000 + i) + "Z"),
+              (std::vector<std::string>{"N:SQ" + std::to_string(1000 + i) + "L"}));
+  for (int n = 1000; n < 4000; ++n)
+    EXPECT_EQ(Listed("SP" + std::to_string(n) + "Z"), (std::vector<std::string>{"N:SP" + std::to_string(n) + "K"}));
+}
+
 // Blanks around the call part are not part of the call.
 TEST(DatabaseCalls, TakeTheCallPartOfEntriesWithAPolishPrefix) {
   CallDatabase db;
