@@ -3,7 +3,7 @@
 // refreshed on every key that changes the call.
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

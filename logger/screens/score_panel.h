@@ -2,7 +2,7 @@
 // The STATISTICS column on the right of the main screen: per-band QSOs,
 // multipliers and points, their sums, QSOs per mode, the rate, the claimed
 // score, the operating time and the call-database size.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 
