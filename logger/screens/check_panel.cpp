@@ -9,6 +9,7 @@
 #include "logger/screens/banner.h"
 #include "logger/core/call_key.h"
 #include "logger/core/contest_rules.h"
+#include "logger/core/qso_commit.h"
 
 namespace zelmor {
 namespace {
@@ -166,35 +167,8 @@ void CheckCallDigit(Logger& logger, std::string_view call) {
 }
 
 void RecountTotals(Logger& logger, int e) {
-  QsoTable& table = logger.table;
   ShowBanner(logger, 32, 20, "QRX - log check..", 11);
-  // The edited QSO is judged by the QSOs before it, whatever the entry line
-  // processed last; a duplicate counts neither points nor a multiplier.
-  table.Slot(e).Points = IsDuplicateOfEarlier(table, e) ? 0 : kQsoPoints;
-  logger.worked.Clear();
-  table.PointsPerBand.fill(0);
-  table.QsoPerBand.fill(0);
-
-  std::string mark;
-  for (int j = 1; j < table.NextRecord; ++j) {
-    QsoRecord& r = table.Slot(j);
-    const auto band = static_cast<std::size_t>(BandIndexOf(r.Band.View()));
-    if (band != 0) {  // a band no table entry knows cannot be counted
-      table.PointsPerBand[band] += r.Points;
-      table.QsoPerBand[band] += 1;
-    }
-    // Only the entry's own mark is refreshed; other records keep theirs
-    // unless the registry says their province was not new.
-    if (RegisterMultiplier(table, logger.worked, j, true)) {
-      if (j == table.CurrentRecord) {
-        r.MultMark = r.Province.View();
-        mark = r.Province.Str();
-      }
-    } else if (j == table.CurrentRecord) {
-      mark = " ";
-    }
-  }
-
+  const std::string mark = RecountQsoTotals(logger, e);
   ClosePopup(logger.screen(), logger.popups);
   logger.screen().WriteFrom(column::kMultMark, logger.EntryRow, mark);
 }

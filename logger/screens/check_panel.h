@@ -35,9 +35,9 @@ void ListPartialCalls(Logger& logger, std::string_view text);
 // call is processed further in any case.
 void CheckCallDigit(Logger& logger, std::string_view call);
 
-// After the older record e was committed: rebuilds the per-band totals and
-// the worked-province registry from the whole log under a "QRX" banner, and
-// shows the entry's multiplier mark. QsoPerMode is left as it is.
+// After the older record e was committed: the recount of the totals and
+// the registry (RecountQsoTotals) under a "QRX" banner, then the entry's
+// multiplier mark on the entry line.
 void RecountTotals(Logger& logger, int e);
 
 }  // namespace zelmor
