@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "logger/core/worked_before.h"
 #include "logger/keyer/logger.h"
 
 namespace zelmor {
@@ -14,6 +15,10 @@ namespace zelmor {
 // duplicate: stop the message being keyed and queue the F9 text instead.
 // The keyer supplies it; without a keyer nothing is keyed, so nothing stops.
 using AbortForDupeAction = std::function<void()>;
+
+// The check panel with what was found: the heading, the prefix warning and
+// each line in its cell, a duplicate in light red. Ends in the QSO window.
+void DrawCheckPanel(Screen& screen, const WorkedBefore& found);
 
 // Draws the check panel for the call, listing records 1..CurrentRecord with
 // the same duplicate key (all but the entry itself) on their band and mode
