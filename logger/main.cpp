@@ -38,7 +38,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   if (!traceProblem.empty()) std::fputs((std::string(ProgramName()) + ": " + traceProblem + "\n").c_str(), stderr);
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
-  StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
@@ -49,7 +49,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     return console.CapsLockReported();
   });
   machine.ticker = MakeTicker();
-  machine.catPtt = RigPttSwitch(logger);
+  machine.catPtt = RigPttSwitch(logger.rig);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
@@ -60,7 +60,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
       SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
     RunEmergencyHooks();
-    StopRig(logger);  // the PTT by CAT, after the keying lines
+    StopRig(logger.rig);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
   });
   const StartResult result = StartLogger(logger, contest, lock);

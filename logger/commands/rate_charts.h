@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "logger/core/bands.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -81,13 +81,13 @@ std::string AdifReportPiece(std::string_view tag, std::string_view report) {
   return Field(tag, StripChar(report, ' ').substr(0, 3));
 }
 
-std::string AdifFileName(const Logger& logger) { return logger.ContestName + ".ADI"; }
+std::string AdifFileName(const LoggerModel& logger) { return logger.ContestName + ".ADI"; }
 
-std::string AdifText(const Logger& logger) {
+std::string AdifText(const LoggerModel& logger) {
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 120 + 256);
   AddLine(out, "Export from ZELMOR ver " + std::string(FileVersionText) + " *** " + logger.contest.OwnCall + " *** " +
-                   DateText(logger.console.clock()) + " <eoh>");
+                   DateText(logger.clock) + " <eoh>");
   char buffer[16];
   for (int k = 1; k < logger.table.NextRecord; ++k) {
     const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];
@@ -104,6 +104,6 @@ std::string AdifText(const Logger& logger) {
   return out;
 }
 
-int WriteAdif(const Logger& logger) { return WriteFileAtomic(AdifFileName(logger), AdifText(logger)); }
+int WriteAdif(const LoggerModel& logger) { return WriteFileAtomic(AdifFileName(logger), AdifText(logger)); }
 
 }  // namespace zelmor

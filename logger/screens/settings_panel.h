@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "lib/console/port_table.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 
