@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/console/scripted_console.h"
+#include "lib/console/clock.h"
 #include "logger/core/contest_rules.h"
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 #include "logger/outputs/adif.h"
 #include "logger/outputs/cabrillo.h"
 #include "logger/outputs/printed_log.h"
@@ -25,8 +25,7 @@ constexpr int kQsos = 10'000;
 struct BigLog {
   fs::path dir;
   FixedClock clock = FixedClock::At(2026, 12, 16, 14, 5, 30);
-  ScriptedConsole console{clock};
-  Logger logger{console, PortTable{}};
+  LoggerModel logger{clock};
 
   BigLog() {
     dir = fs::temp_directory_path() / ("zelmor-outputs-bench-" + std::to_string(::getpid()));
@@ -65,7 +64,7 @@ BigLog& Log() {
 
 // The four files as PRINTLOG, ADIF and LOG/RES write them, on disk.
 void BM_AllFourFiles(benchmark::State& state) {
-  Logger& logger = Log().logger;
+  LoggerModel& logger = Log().logger;
   for (auto _ : state) {
     int err = WritePrintedLog(logger);
     err |= WriteCabrillo(logger);
@@ -78,7 +77,7 @@ BENCHMARK(BM_AllFourFiles)->Unit(benchmark::kMillisecond);
 
 // The same without the disk: what the formatting alone costs.
 void BM_AllFourTexts(benchmark::State& state) {
-  Logger& logger = Log().logger;
+  LoggerModel& logger = Log().logger;
   for (auto _ : state) {
     ComputeBandUsed(logger);
     std::size_t bytes = PrintedLogText(logger).size() + CabrilloText(logger).size() + AdifText(logger).size() +

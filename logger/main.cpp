@@ -39,7 +39,8 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   if (!traceProblem.empty()) std::fputs((std::string(ProgramName()) + ": " + traceProblem + "\n").c_str(), stderr);
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
-  StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
   if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
     logger.contestLoaded = [&logger, net] { StartNet(logger, net, std::getenv("ZELMOR_STATION"), WakeKeyWait); };
   KeyerMachine machine;
@@ -51,7 +52,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     return console.CapsLockReported();
   });
   machine.ticker = MakeTicker();
-  machine.catPtt = RigPttSwitch(logger);
+  machine.catPtt = RigPttSwitch(logger.rig);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
@@ -62,7 +63,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
       SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
     RunEmergencyHooks();
-    StopRig(logger);  // the PTT by CAT, after the keying lines
+    StopRig(logger.rig);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
   });
   const StartResult result = StartLogger(logger, contest, lock);
@@ -81,6 +82,7 @@ constexpr std::string_view kUsage =
     "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
+    "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"
     "Keys where a terminal lacks them:\n"
     "  Ctrl-J  does the work of Ctrl-Enter\n"
     "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";

@@ -2,7 +2,7 @@
 
 #include "lib/ui/cells.h"
 #include "lib/ui/keyboard.h"
-#include "lib/util/screen_saver.h"
+#include "lib/ui/screen_saver.h"
 #include "lib/util/text.h"
 #include "qslprint/label_menus.h"
 #include "qslprint/label_output.h"

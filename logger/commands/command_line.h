@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -3,7 +3,7 @@
 // multipliers worked per band, and the popup of the province codes.
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

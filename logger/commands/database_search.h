@@ -1,6 +1,6 @@
 #pragma once
 // Alt-D: the call-database entries that contain a typed text.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -4,7 +4,7 @@
 // settings panel. Without a keyer they change nothing.
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -3,7 +3,7 @@
 // or part of a call, Alt-1 jumps to a QSO number.
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -2,7 +2,7 @@
 // The notebook window (Alt-N): five notes at a time under the column names,
 // a help box below, and Ctrl-Enter to copy a note's call and province to
 // the new QSO.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

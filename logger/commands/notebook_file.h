@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "logger/core/auto_save.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

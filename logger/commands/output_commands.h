@@ -4,7 +4,7 @@
 // file that cannot be written leaves the old one as it was, shows an error
 // box naming the file and the reason, and the logger goes on. A file
 // written is confirmed in a notice box.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

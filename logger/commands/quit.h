@@ -1,7 +1,7 @@
 #pragma once
 #include <chrono>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "logger/core/bands.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "logger/core/station_log.h"
 
 namespace zelmor {

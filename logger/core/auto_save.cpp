@@ -7,36 +7,36 @@ namespace {
 
 // The tick thread moves the operating time: the main thread copies the
 // contest data under the tick lock.
-ContestData Snapshot(Logger& logger) {
-  auto guard = logger.TickGuard();
-  return logger.contest;
+ContestData Snapshot(LoggerModel& model) {
+  auto guard = model.TickGuard();
+  return model.contest;
 }
 
-std::uint32_t OperatingTicks(Logger& logger) {
-  auto guard = logger.TickGuard();
-  return logger.contest.OperatingTicks;
+std::uint32_t OperatingTicks(LoggerModel& model) {
+  auto guard = model.TickGuard();
+  return model.contest.OperatingTicks;
 }
 
 }  // namespace
 
-AutoSaveState StartAutoSave(Logger& logger, AutoSaveClock::time_point now) {
+AutoSaveState StartAutoSave(LoggerModel& model, AutoSaveClock::time_point now) {
   AutoSaveState state;
-  state.saved = Snapshot(logger);
+  state.saved = Snapshot(model);
   state.ticksSavedAt = now;
   return state;
 }
 
-void AutoSaveNow(Logger& logger, AutoSaveState& state, AutoSaveClock::time_point now) {
+void AutoSaveNow(LoggerModel& model, AutoSaveState& state, AutoSaveClock::time_point now) {
   if (now < state.retryAfter) return;
   bool failed = false;
   // Never waits on another logger's lock: it is tried again later.
-  if (logger.db.DbUnsaved) failed = SaveCallDatabase(logger.db, std::chrono::milliseconds(0)) != 0;
-  const bool settingsChanged = !SameSettings(logger.contest, state.saved);
+  if (model.db.DbUnsaved) failed = SaveCallDatabase(model.db, std::chrono::milliseconds(0)) != 0;
+  const bool settingsChanged = !SameSettings(model.contest, state.saved);
   const bool timeDue =
-      now - state.ticksSavedAt >= kOperatingTimeSaveEvery && OperatingTicks(logger) != state.saved.OperatingTicks;
+      now - state.ticksSavedAt >= kOperatingTimeSaveEvery && OperatingTicks(model) != state.saved.OperatingTicks;
   if (settingsChanged || timeDue) {
-    ContestData written = Snapshot(logger);
-    if (WriteContestFile(logger.ParFileName, written) == 0) {
+    ContestData written = Snapshot(model);
+    if (WriteContestFile(model.ParFileName, written) == 0) {
       state.saved = std::move(written);
       state.ticksSavedAt = now;
     } else {
@@ -47,9 +47,9 @@ void AutoSaveNow(Logger& logger, AutoSaveState& state, AutoSaveClock::time_point
   if (failed) state.retryAfter = now + kAutoSaveRetry;
 }
 
-std::function<void()> MakeAutoSave(Logger& logger) {
-  auto state = std::make_shared<AutoSaveState>(StartAutoSave(logger, AutoSaveClock::now()));
-  return [&logger, state] { AutoSaveNow(logger, *state, AutoSaveClock::now()); };
+std::function<void()> MakeAutoSave(LoggerModel& model) {
+  auto state = std::make_shared<AutoSaveState>(StartAutoSave(model, AutoSaveClock::now()));
+  return [&model, state] { AutoSaveNow(model, *state, AutoSaveClock::now()); };
 }
 
 }  // namespace zelmor

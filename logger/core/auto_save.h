@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "logger/core/contest_file.h"
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 
 namespace zelmor {
 
@@ -21,15 +21,15 @@ struct AutoSaveState {
   AutoSaveClock::time_point ticksSavedAt{}, retryAfter{};
 };
 
-// The state for a logger whose contest file holds `logger.contest` now.
-AutoSaveState StartAutoSave(Logger& logger, AutoSaveClock::time_point now);
+// The state for a model whose contest file holds `model.contest` now.
+AutoSaveState StartAutoSave(LoggerModel& model, AutoSaveClock::time_point now);
 
 // One idle moment: the learnt calls merged into SP_CALL.DAT when there are
 // new ones; the contest file rewritten when a message or setting changed,
 // or the operating time moved and was last saved kOperatingTimeSaveEvery ago.
-void AutoSaveNow(Logger& logger, AutoSaveState& state, AutoSaveClock::time_point now);
+void AutoSaveNow(LoggerModel& model, AutoSaveState& state, AutoSaveClock::time_point now);
 
 // The console's idle task for the logger, on the steady clock.
-std::function<void()> MakeAutoSave(Logger& logger);
+std::function<void()> MakeAutoSave(LoggerModel& model);
 
 }  // namespace zelmor

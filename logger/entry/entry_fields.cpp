@@ -160,8 +160,7 @@ int EditCall(Logger& logger) {
       record.Call = f.text;
       if (typedAhead) TypeAheadAddHeld(logger, typedAhead);
     }
-    if (flags.CallChanged && (logger.table.NextRecord > 1 || logger.station.others.qsos > 0) && f.Length() >= 2)
-      PartialCheck(logger, f.text);
+    if (flags.CallChanged && PartialCheckWanted(logger, f.Length())) PartialCheck(logger, f.text);
     flags.CallChanged = false;
     if (exit != kExitNone) return exit;
   }

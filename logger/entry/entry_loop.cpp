@@ -4,10 +4,10 @@
 #include "logger/commands/partial_check.h"
 #include "logger/commands/quit.h"
 #include "logger/screens/check_panel.h"
-#include "logger/core/clock_text.h"
 #include "logger/entry/entry_fields.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
+#include "logger/core/qso_commit.h"
 #include "logger/screens/main_screen.h"
 #include "logger/screens/score_panel.h"
 #include "logger/keyer/messages.h"
@@ -138,37 +138,16 @@ Step AfterProvince(Logger& logger, int exit) {
 
 void CommitQso(Logger& logger) {
   QsoTable& t = logger.table;
-  QsoRecord& r = logger.Current();
   const bool isNew = logger.OnNewRecord();
   Screen& s = logger.screen();
-  if (isNew) {
-    r.Time = UtcTimeText(logger.console.clock());
-    r.Date = DateText(logger.console.clock());
-    r.Band = kBandTexts[static_cast<std::size_t>(t.CurrentBand)];
-  }
-  // The QSO's own status decides, not the call the entry line processed
-  // last (Up may have left a duplicate new entry for this older QSO, or its
-  // band may have moved since its call was checked).
-  // Another position's QSO counts as well: any of them for a new QSO, those
-  // logged before it for an older one.
-  logger.flags.CurrentIsDupe =
-      IsDuplicateOfEarlier(t, t.CurrentRecord) ||
-      FindOthersDuplicate(logger.station, r, isNew ? std::string() : QsoTimeKey(r)).has_value();
-  r.Points = logger.flags.CurrentIsDupe ? 0 : kQsoPoints;
-  if (isNew) {
-    t.PointsPerBand[static_cast<std::size_t>(t.CurrentBand)] += r.Points;
-    WriteEntryField(logger, column::kTime, r.Time.View());
-  }
+  JudgeEntry(logger);
+  const QsoRecord& r = logger.Current();
+  if (isNew) WriteEntryField(logger, column::kTime, r.Time.View());
   WriteEntryField(logger, column::kMode, r.Mode.View());
   s.GotoXY(column::kMultMark, logger.EntryRow);
-  if (logger.contest.DbaseOn) LearnCommittedCall(logger.db, r.Call.View(), r.Province.View());
   if (isNew) {
-    if (RegisterMultiplier(t, logger.worked, t.CurrentRecord, true) &&
-        !OthersWorked(logger.station, t.CurrentBand, r.Province.View())) {
-      s.Write(r.Province.View());
-      r.MultMark = r.Province.View();
-    }
-    ++t.QsoPerBand[static_cast<std::size_t>(t.CurrentBand)];
+    const std::string mark = CountNewQso(logger);
+    if (!mark.empty()) s.Write(mark);
   } else {
     RecountTotals(logger, t.CurrentRecord);
   }
@@ -178,21 +157,10 @@ void CommitQso(Logger& logger) {
   if (int err = StoreQsoRecord(t, t.CurrentRecord, logger.LogFileName))
     EndAfterQsoNotWritten(logger, t.CurrentRecord, err);
   ShareCommittedQso(logger, t.CurrentRecord);  // on disk first, then to the other positions
-  if (isNew) {
-    ++t.QsoPerMode[static_cast<std::size_t>(t.CurrentMode)];
-    DrawScorePanel(logger, t.NextRecord);
-  } else {
-    DrawScorePanel(logger, t.NextRecord - 1);
-  }
+  DrawScorePanel(logger, QsosAfterCommit(logger, isNew));
   if (logger.keyer) QueueTuOnLog(logger);
-  {
-    auto guard = logger.TickGuard();
-    if (++t.CurrentRecord > t.NextRecord) t.NextRecord = t.CurrentRecord;
-    logger.Current();  // the next entry's slot exists before a tick looks for it
-  }
+  AdvanceEntry(logger);
   logger.EntryRow = logger.EntryRow >= kQsoRows - 1 ? kQsoRows : logger.EntryRow + 1;
-  logger.flags.CallWasSent = logger.flags.CallEditedAfterSend = false;
-  logger.flags.CurrentIsDupe = logger.flags.SendTuOnLog = false;
 }
 
 void RunEntryLoop(Logger& logger) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lib/util/command_line.h"
-#include "lib/util/screen_saver.h"
+#include "lib/ui/screen_saver.h"
 #include "logger/commands/database_search.h"
 #include "logger/commands/help_pages.h"
 #include "logger/commands/log_search.h"

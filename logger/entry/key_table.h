@@ -3,7 +3,7 @@
 // band and mode, wiping the entry, the tools, quit, and the keys that work
 // the CW keyer. One table holds them all, in the order they are tried.
 #include "lib/console/key_codes.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "logger/entry/field_exit.h"
 
 namespace zelmor {

@@ -5,7 +5,7 @@
 // committed; a shared log that cannot be reached is shown in a notice.
 #include <cstdint>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

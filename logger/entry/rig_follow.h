@@ -2,7 +2,7 @@
 // The main thread's side of the radio: the entry line follows the radio's
 // band and mode as the band and mode keys move it, and a radio that does
 // not answer is shown in a notice.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "lib/console/instance_lock.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

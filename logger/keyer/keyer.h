@@ -16,7 +16,7 @@
 
 #include "lib/console/idle_latency.h"
 #include "lib/console/keying.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "logger/keyer/fixed_text.h"
 
 namespace zelmor {

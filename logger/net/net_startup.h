@@ -2,7 +2,7 @@
 // Joining the station's shared log at start-up, once the contest is loaded.
 #include <functional>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -82,13 +82,13 @@ std::string AdifReportPiece(std::string_view tag, std::string_view report) {
   return Field(tag, StripChar(report, ' ').substr(0, 3));
 }
 
-std::string AdifFileName(const Logger& logger) { return logger.ContestName + ".ADI"; }
+std::string AdifFileName(const LoggerModel& logger) { return logger.ContestName + ".ADI"; }
 
-std::string AdifText(const Logger& logger) {
+std::string AdifText(const LoggerModel& logger) {
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 120 + 256);
   AddLine(out, "Export from ZELMOR ver " + std::string(FileVersionText) + " *** " + logger.contest.OwnCall + " *** " +
-                   DateText(logger.console.clock()) + " <eoh>");
+                   DateText(logger.clock) + " <eoh>");
   char buffer[16];
   for (const StationRecord& q : WholeStationLog(logger.table, logger.station)) {
     const QsoRecord& r = *q.record;
@@ -105,6 +105,6 @@ std::string AdifText(const Logger& logger) {
   return out;
 }
 
-int WriteAdif(const Logger& logger) { return WriteFileAtomic(AdifFileName(logger), AdifText(logger)); }
+int WriteAdif(const LoggerModel& logger) { return WriteFileAtomic(AdifFileName(logger), AdifText(logger)); }
 
 }  // namespace zelmor

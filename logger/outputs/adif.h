@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 
 namespace zelmor {
 
@@ -18,9 +18,9 @@ std::string AdifModePiece(std::string_view mode);
 std::string AdifReportPiece(std::string_view tag, std::string_view report);
 
 // The whole file; the header carries today's date from the program's clock.
-std::string AdifText(const Logger& logger);
+std::string AdifText(const LoggerModel& logger);
 // Replaces <name>.ADI atomically; 0 or the errno.
-int WriteAdif(const Logger& logger);
-std::string AdifFileName(const Logger& logger);
+int WriteAdif(const LoggerModel& logger);
+std::string AdifFileName(const LoggerModel& logger);
 
 }  // namespace zelmor

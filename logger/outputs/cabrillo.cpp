@@ -46,7 +46,7 @@ std::string CabrilloExch(std::string_view text) {
   return std::string(6 - value.size(), ' ') + value;
 }
 
-std::string CabrilloBandWord(const Logger& logger) {
+std::string CabrilloBandWord(const LoggerModel& logger) {
   int used = 0, band = 0;
   for (int b = 1; b <= kBandCount; ++b) {
     if (logger.printLog.BandUsed[static_cast<std::size_t>(b)]) {
@@ -61,9 +61,9 @@ std::string CabrilloBandWord(const Logger& logger) {
   return word;
 }
 
-std::string CabrilloFileName(const Logger& logger) { return logger.ContestName + ".CBR"; }
+std::string CabrilloFileName(const LoggerModel& logger) { return logger.ContestName + ".CBR"; }
 
-std::string CabrilloText(const Logger& logger) {
+std::string CabrilloText(const LoggerModel& logger) {
   const ContestData& c = logger.contest;
   const PrintLogData& p = logger.printLog;
   const std::int64_t claimed = std::int64_t{logger.TotalMultipliers} * logger.TotalPoints;
@@ -114,6 +114,6 @@ std::string CabrilloText(const Logger& logger) {
   return out;
 }
 
-int WriteCabrillo(const Logger& logger) { return WriteFileAtomic(CabrilloFileName(logger), CabrilloText(logger)); }
+int WriteCabrillo(const LoggerModel& logger) { return WriteFileAtomic(CabrilloFileName(logger), CabrilloText(logger)); }
 
 }  // namespace zelmor

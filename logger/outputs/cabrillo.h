@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 
 namespace zelmor {
 
@@ -18,12 +18,12 @@ std::string CabrilloExch(std::string_view text);  // 6 characters, blanks remove
 // The CATEGORY band: "160M", "80M " .. "10M " for one used band, "ALL " for
 // more. With no band marked (a caller that printed no log) the entry
 // line's band stands in, as it always counts as used.
-std::string CabrilloBandWord(const Logger& logger);
+std::string CabrilloBandWord(const LoggerModel& logger);
 // The whole file. Reads the station texts and the used bands that the
 // printed log leaves in logger.printLog.
-std::string CabrilloText(const Logger& logger);
+std::string CabrilloText(const LoggerModel& logger);
 // Replaces <name>.CBR atomically; 0 or the errno.
-int WriteCabrillo(const Logger& logger);
-std::string CabrilloFileName(const Logger& logger);
+int WriteCabrillo(const LoggerModel& logger);
+std::string CabrilloFileName(const LoggerModel& logger);
 
 }  // namespace zelmor

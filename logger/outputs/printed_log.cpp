@@ -30,7 +30,7 @@ constexpr std::string_view kFormFeed = "\f";
 constexpr std::string_view kHeader1 = "   Nr    DATE     UTC MODE  CALL          BAND RS  RR PR P MUL";
 
 // The dialog keeps it in 30..70; a direct caller cannot make it divide by 0.
-int LinesPerPage(const Logger& logger) { return std::clamp(logger.printLog.LinesPerPage, 30, 70); }
+int LinesPerPage(const LoggerModel& logger) { return std::clamp(logger.printLog.LinesPerPage, 30, 70); }
 
 std::string RightTrimmed(std::string_view text) {
   const auto end = text.find_last_not_of(' ');
@@ -45,7 +45,7 @@ void PageLine(std::string& out, int page, int pages) {
   AddLine(out, "                           PAGE : " + std::to_string(page) + " of " + std::to_string(pages));
 }
 
-void SummarySheet(std::string& out, const Logger& logger, const DateTime& today) {
+void SummarySheet(std::string& out, const LoggerModel& logger, const DateTime& today) {
   const ContestData& c = logger.contest;
   const PrintLogData& p = logger.printLog;
   const std::string year = std::to_string(today.year);
@@ -81,7 +81,7 @@ void SummarySheet(std::string& out, const Logger& logger, const DateTime& today)
   AddLine(out, kFormFeed);
 }
 
-void CheckList(std::string& out, const Logger& logger, int pages) {
+void CheckList(std::string& out, const LoggerModel& logger, int pages) {
   PageLine(out, 2, pages);
   EmptyLines(out, 1);
   AddLine(out, "                  *****  MULTIPLIER CHECK LIST *****");
@@ -161,7 +161,7 @@ void QsoLine(std::string& out, const QsoRecord& r, std::string_view station) {
   out += "\r\n";
 }
 
-void QsoPages(std::string& out, const Logger& logger, int pages) {
+void QsoPages(std::string& out, const LoggerModel& logger, int pages) {
   const std::vector<StationRecord> log = WholeStationLog(logger.table, logger.station);
   const bool shared = !log.empty() && !log.front().station.empty();
   const std::string dashes = " " + std::string(shared ? 62 + kStationTitle.size() : 62, '-');
@@ -185,7 +185,7 @@ void QsoPages(std::string& out, const Logger& logger, int pages) {
 
 }  // namespace
 
-void ComputeBandUsed(Logger& logger) {
+void ComputeBandUsed(LoggerModel& logger) {
   auto& used = logger.printLog.BandUsed;
   used.fill(false);
   QsoTable& table = logger.table;
@@ -201,22 +201,22 @@ int PrintedLogPages(int nextRecord, int linesPerPage) {
   return nextRecord / linesPerPage + 2 + (nextRecord % linesPerPage != 0 ? 1 : 0);
 }
 
-std::string PrintedLogText(const Logger& logger) {
+std::string PrintedLogText(const LoggerModel& logger) {
   const int perPage = LinesPerPage(logger);
   const int pages = PrintedLogPages(logger.table.NextRecord + logger.station.others.qsos, perPage);
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 66 + 4096);
-  SummarySheet(out, logger, logger.console.clock().Now());
+  SummarySheet(out, logger, logger.clock.Now());
   CheckList(out, logger, pages);
   QsoPages(out, logger, pages);
   return out;
 }
 
-int WritePrintedLog(Logger& logger) {
+int WritePrintedLog(LoggerModel& logger) {
   ComputeBandUsed(logger);
   return WriteFileAtomic(PrintedLogFileName(logger), PrintedLogText(logger));
 }
 
-std::string PrintedLogFileName(const Logger& logger) { return logger.ContestName + ".FIL"; }
+std::string PrintedLogFileName(const LoggerModel& logger) { return logger.ContestName + ".FIL"; }
 
 }  // namespace zelmor

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 
 namespace zelmor {
 
@@ -14,13 +14,13 @@ extern const std::array<std::string_view, 10> kZelmorBanner;
 
 // Marks in logger.printLog.BandUsed every band of the logged QSOs and of
 // the entry line.
-void ComputeBandUsed(Logger& logger);
+void ComputeBandUsed(LoggerModel& logger);
 // Pages in all: the summary, the check list and the QSO pages.
 int PrintedLogPages(int nextRecord, int linesPerPage);
 // The whole file, after ComputeBandUsed; dated from the program's clock.
-std::string PrintedLogText(const Logger& logger);
+std::string PrintedLogText(const LoggerModel& logger);
 // Computes the used bands and replaces <name>.FIL atomically; 0 or the errno.
-int WritePrintedLog(Logger& logger);
-std::string PrintedLogFileName(const Logger& logger);
+int WritePrintedLog(LoggerModel& logger);
+std::string PrintedLogFileName(const LoggerModel& logger);
 
 }  // namespace zelmor

@@ -6,9 +6,9 @@
 
 namespace zelmor {
 
-std::string ResFileName(const Logger& logger) { return logger.ContestName + ".RES"; }
+std::string ResFileName(const LoggerModel& logger) { return logger.ContestName + ".RES"; }
 
-std::string ResText(const Logger& logger) {
+std::string ResText(const LoggerModel& logger) {
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 48);
   int k = 0;
@@ -33,6 +33,6 @@ std::string ResText(const Logger& logger) {
   return out;
 }
 
-int WriteRes(const Logger& logger) { return WriteFileAtomic(ResFileName(logger), ResText(logger)); }
+int WriteRes(const LoggerModel& logger) { return WriteFileAtomic(ResFileName(logger), ResText(logger)); }
 
 }  // namespace zelmor

@@ -4,13 +4,13 @@
 // header and no trailer.
 #include <string>
 
-#include "logger/core/logger.h"
+#include "logger/core/logger_model.h"
 
 namespace zelmor {
 
-std::string ResText(const Logger& logger);
+std::string ResText(const LoggerModel& logger);
 // Replaces <name>.RES atomically; 0 or the errno.
-int WriteRes(const Logger& logger);
-std::string ResFileName(const Logger& logger);
+int WriteRes(const LoggerModel& logger);
+std::string ResFileName(const LoggerModel& logger);
 
 }  // namespace zelmor

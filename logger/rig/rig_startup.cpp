@@ -32,7 +32,7 @@ class RefusedRadio final : public Radio {
 
 }  // namespace
 
-void StartRig(Logger& logger, const char* setting, std::function<void()> wake) {
+void StartRig(std::shared_ptr<RigLink>& rig, const char* setting, std::function<void()> wake) {
   if (!setting || !*setting) return;
   const ParsedRigSetting parsed = ParseRigSetting(setting);
   std::unique_ptr<Radio> radio;
@@ -52,7 +52,7 @@ void StartRig(Logger& logger, const char* setting, std::function<void()> wake) {
   g_running = link.get();
   // The logger's handle stops the link when it goes; the thread keeps its
   // own share until it ends.
-  logger.rig = std::shared_ptr<RigLink>(link.get(), [link](RigLink* p) mutable {
+  rig = std::shared_ptr<RigLink>(link.get(), [link](RigLink* p) mutable {
     g_running = nullptr;
     p->Stop();
     SetRigctldReleasePtt(nullptr);
@@ -60,14 +60,14 @@ void StartRig(Logger& logger, const char* setting, std::function<void()> wake) {
   });
 }
 
-std::function<void(bool)> RigPttSwitch(Logger& logger) {
-  if (!logger.rig) return {};
-  RigLink* link = logger.rig.get();
+std::function<void(bool)> RigPttSwitch(const std::shared_ptr<RigLink>& rig) {
+  if (!rig) return {};
+  RigLink* link = rig.get();
   return [link](bool on) { link->WantPtt(on); };
 }
 
-void StopRig(Logger& logger) {
-  if (logger.rig) logger.rig->Stop();
+void StopRig(const std::shared_ptr<RigLink>& rig) {
+  if (rig) rig->Stop();
 }
 
 }  // namespace zelmor

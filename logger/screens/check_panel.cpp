@@ -7,8 +7,8 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "logger/screens/banner.h"
-#include "logger/core/call_key.h"
 #include "logger/core/contest_rules.h"
+#include "logger/core/qso_commit.h"
 
 namespace zelmor {
 namespace {
@@ -75,72 +75,40 @@ std::string StationTag(const std::string& station) {
 
 }  // namespace
 
-bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band, std::string_view mode,
-                    const AbortForDupeAction& abortForDupe) {
-  Screen& screen = logger.screen();
-  QsoTable& table = logger.table;
+void DrawCheckPanel(Screen& screen, const WorkedBefore& found) {
   OpenCheckPanel(screen);
   DrawHeading(screen);
   // The warning depends on the call only, so it is shown once, not per record.
   // It is written in its own attribute and only the text colour goes back to
   // white: the calls listed after it stand out on black, not panel blue.
-  if (table.CurrentRecord >= 1 && !HasPolishPrefix(call)) {
+  if (found.prefixWarning) {
     screen.SetTextAttr(kWarningAttr);
     screen.WriteFrom(25, 1, "unvalid QSO...");
     screen.SetTextColor(kWhite);
   }
-
-  // Later records are not examined: an edited QSO is a duplicate only of an
-  // earlier one. The typed call's key is made once; each record's key is
-  // built in place, so the scan over a long log does not allocate.
-  const std::string typedKey = DupeKey(call);
-  bool duplicate = false;
-  for (int i = 1; i < table.CurrentRecord; ++i) {
-    const QsoRecord& r = table.Slot(i);
-    if (!HasDupeKey(r.Call, typedKey)) continue;
-    const int recordBand = BandIndexOf(r.Band.View());
-    const int recordMode = ModeIndexOf(r.Mode.View());
-    if (recordBand == 0 || recordMode == 0) continue;  // a record no cell can show
-    if (r.Band.View() == band && r.Mode.View() == mode) {
-      if (abortForDupe) abortForDupe();
-      screen.SetTextColor(kLightRed);
-      duplicate = true;
-    } else {
-      screen.SetTextColor(kWhite);
-    }
-    ShowWorkedBefore(screen, r, recordBand, recordMode, NrText(r));
+  for (const WorkedBefore::Line& line : found.lines) {
+    screen.SetTextColor(line.duplicate ? kLightRed : kWhite);
+    // Another position's QSO names the position where this log's show the number.
+    ShowWorkedBefore(screen, line.record, line.band, line.mode,
+                     line.station.empty() ? NrText(line.record) : StationTag(line.station));
   }
-
-  // The other positions' QSOs: for a new entry all of them, for an older
-  // QSO only those logged before it. Their lines name the position where
-  // this log's lines show the number.
-  if (logger.station.others.qsos > 0) {
-    const QsoRecord& entry = logger.Current();
-    const std::string before = logger.OnNewRecord() ? "" : QsoTimeKey(entry);
-    ForEachOtherQso(logger.station, [&](const std::string& station, const QsoRecord& r) {
-      if (!HasDupeKey(r.Call, typedKey)) return;
-      const int recordBand = BandIndexOf(r.Band.View());
-      const int recordMode = ModeIndexOf(r.Mode.View());
-      if (recordBand == 0 || recordMode == 0) return;
-      if (!before.empty() && !(QsoTimeKey(r) < before)) return;
-      if (r.Band.View() == band && r.Mode.View() == mode) {
-        if (abortForDupe && !duplicate) abortForDupe();
-        screen.SetTextColor(kLightRed);
-        duplicate = true;
-      } else {
-        screen.SetTextColor(kWhite);
-      }
-      ShowWorkedBefore(screen, r, recordBand, recordMode, StationTag(station));
-    });
-  }
-
   BackToQsoWindow(screen);
-  if (duplicate) {
+}
+
+bool CheckDuplicate(Logger& logger, std::string_view call, std::string_view band, std::string_view mode,
+                    const AbortForDupeAction& abortForDupe) {
+  const WorkedBefore found = FindWorkedBefore(logger.table, call, band, mode, &logger.station);
+  if (abortForDupe)
+    for (const WorkedBefore::Line& line : found.lines)
+      if (line.duplicate) abortForDupe();
+  Screen& screen = logger.screen();
+  DrawCheckPanel(screen, found);
+  if (found.duplicate) {
     screen.SetTextColor(kLightRed);
     screen.WriteFrom(column::kCall, logger.EntryRow, logger.Current().Call.View());
     screen.SetTextColor(kWhite);
   }
-  return duplicate;
+  return found.duplicate;
 }
 
 void ShowNeededBands(Logger& logger, std::string_view province) {
@@ -220,39 +188,8 @@ void CheckCallDigit(Logger& logger, std::string_view call) {
 }
 
 void RecountTotals(Logger& logger, int e) {
-  QsoTable& table = logger.table;
   ShowBanner(logger, 32, 20, "QRX - log check..", 11);
-  // The edited QSO is judged by the QSOs before it, whatever the entry line
-  // processed last; a duplicate counts neither points nor a multiplier.
-  table.Slot(e).Points =
-      IsDuplicateOfEarlier(table, e) || FindOthersDuplicate(logger.station, table.Slot(e), QsoTimeKey(table.Slot(e)))
-          ? 0
-          : kQsoPoints;
-  logger.worked.Clear();
-  table.PointsPerBand.fill(0);
-  table.QsoPerBand.fill(0);
-
-  std::string mark;
-  for (int j = 1; j < table.NextRecord; ++j) {
-    QsoRecord& r = table.Slot(j);
-    const auto band = static_cast<std::size_t>(BandIndexOf(r.Band.View()));
-    if (band != 0) {  // a band no table entry knows cannot be counted
-      table.PointsPerBand[band] += r.Points;
-      table.QsoPerBand[band] += 1;
-    }
-    // Only the entry's own mark is refreshed; other records keep theirs
-    // unless the registry says their province was not new.
-    if (RegisterMultiplier(table, logger.worked, j, true) &&
-        !(j == table.CurrentRecord && OthersWorked(logger.station, static_cast<int>(band), r.Province.View()))) {
-      if (j == table.CurrentRecord) {
-        r.MultMark = r.Province.View();
-        mark = r.Province.Str();
-      }
-    } else if (j == table.CurrentRecord) {
-      mark = " ";
-    }
-  }
-
+  const std::string mark = RecountQsoTotals(logger, e);
   ClosePopup(logger.screen(), logger.popups);
   logger.screen().WriteFrom(column::kMultMark, logger.EntryRow, mark);
 }

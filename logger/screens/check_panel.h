@@ -6,7 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/core/worked_before.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 
@@ -14,6 +15,10 @@ namespace zelmor {
 // duplicate: stop the message being keyed and queue the F9 text instead.
 // The keyer supplies it; without a keyer nothing is keyed, so nothing stops.
 using AbortForDupeAction = std::function<void()>;
+
+// The check panel with what was found: the heading, the prefix warning and
+// each line in its cell, a duplicate in light red. Ends in the QSO window.
+void DrawCheckPanel(Screen& screen, const WorkedBefore& found);
 
 // Draws the check panel for the call, listing records 1..CurrentRecord with
 // the same duplicate key (all but the entry itself) on their band and mode
@@ -35,9 +40,9 @@ void ListPartialCalls(Logger& logger, std::string_view text);
 // call is processed further in any case.
 void CheckCallDigit(Logger& logger, std::string_view call);
 
-// After the older record e was committed: rebuilds the per-band totals and
-// the worked-province registry from the whole log under a "QRX" banner, and
-// shows the entry's multiplier mark. QsoPerMode is left as it is.
+// After the older record e was committed: the recount of the totals and
+// the registry (RecountQsoTotals) under a "QRX" banner, then the entry's
+// multiplier mark on the entry line.
 void RecountTotals(Logger& logger, int e);
 
 }  // namespace zelmor

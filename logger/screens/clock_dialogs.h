@@ -2,7 +2,7 @@
 // The two small time dialogs: the " GMT OK? " check of the program's clock
 // (after a new contest is set up, Alt-T and the TIME command) and the
 // correction of a logged QSO's time and date (Alt-F on an older record).
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

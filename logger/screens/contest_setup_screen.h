@@ -1,7 +1,7 @@
 #pragma once
 // The set-up screen of a new contest: station data, category, class and
 // keying port, then a new contest file with the default CW messages.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

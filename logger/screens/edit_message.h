@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "lib/console/key_codes.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

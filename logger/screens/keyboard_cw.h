@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard CW (Alt-K): typed characters and a few exchange pieces go into the
 // send queue as they are typed, while the keyer sends in the background.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

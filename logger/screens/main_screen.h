@@ -1,7 +1,7 @@
 #pragma once
 // The main screen's frame and the QSO window: slot lines, the entry line,
 // the recent QSOs after loading, and whole-window redraws.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Moving the entry line through the log, and the band, mode and wipe
 // operations on the entry.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -2,7 +2,7 @@
 // The log-print dialog: the station details a paper entry needs (rig,
 // power, antenna, operators, club) and the lines per printed page, kept in
 // logger.printLog for the printed log and the Cabrillo file.
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

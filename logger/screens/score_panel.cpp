@@ -1,6 +1,5 @@
 #include "logger/screens/score_panel.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,26 +37,14 @@ void DrawOperatingTime(Screen& screen, std::uint32_t ticks) {
   screen.WriteFrom(3, 21, "DB SIZE");
 }
 
-// One band's row; returns the band's multipliers, counted afresh from its
-// province slots (all sixteen, so a gap would not hide a later province).
-int DrawBandRow(Logger& logger, int band) {
-  Screen& screen = logger.screen();
-  const auto b = static_cast<std::size_t>(band);
+void DrawBandRow(Screen& screen, const ScoreInfo& score, int band) {
+  const ScoreInfo::Band& b = score.bands[static_cast<std::size_t>(band)];
   const int row = band + 5;
-  const auto& slots = logger.worked.slots[b];
-  const int worked =
-      static_cast<int>(std::count_if(slots.begin(), slots.end(), [](const std::string& s) { return !s.empty(); }));
-  logger.worked.WorkedCount[b] = worked;
-  // The whole station's figures: the other positions' QSOs count too, each
-  // province once however many positions worked it.
-  const StationTotals& others = logger.station.others;
-  const int stationWorked = others.qsos > 0 ? StationMultipliers(logger.station, band, slots) : worked;
-  screen.WriteFrom(3, row, kBandTexts[b]);
-  screen.WriteFrom(7, row, RightAligned(logger.table.QsoPerBand[b] + others.QsoPerBand[b], 3));
-  screen.WriteFrom(12, row, RightAligned(stationWorked, 2));
-  screen.WriteFrom(14, row, RightAligned(logger.table.PointsPerBand[b] + others.PointsPerBand[b], 5));
-  if (band == logger.table.CurrentBand) ToggleRun(screen, 2, row, kPanelTextWidth, kCurrentBandMask);
-  return stationWorked;
+  screen.WriteFrom(3, row, kBandTexts[static_cast<std::size_t>(band)]);
+  screen.WriteFrom(7, row, RightAligned(b.qsos, 3));
+  screen.WriteFrom(12, row, RightAligned(b.multipliers, 2));
+  screen.WriteFrom(14, row, RightAligned(b.points, 5));
+  if (band == score.currentBand) ToggleRun(screen, 2, row, kPanelTextWidth, kCurrentBandMask);
 }
 
 // During the first hour of operating time the rate is the QSO count itself.
@@ -68,43 +55,29 @@ std::string RateText(int n, std::uint32_t ticks) {
 
 }  // namespace
 
-void DrawScorePanel(Logger& logger, int n) {
-  Screen& screen = logger.screen();
-  std::uint32_t ticks = 0;
-  {
-    auto guard = logger.TickGuard();  // the user tick counts it up
-    ticks = logger.contest.OperatingTicks;
-  }
-  logger.TotalMultipliers = 0;
-  logger.TotalPoints = 0;
-  logger.worked.WorkedCount.fill(0);
-
+void DrawScorePanel(Screen& screen, const ScoreInfo& score) {
   screen.SetTextBackground(kCyan);
   screen.SetWindow(kScorePanel);
   screen.ClrScr();
   screen.SetTextColor(kWhite);
   DrawFrameLines(screen);
-  DrawOperatingTime(screen, ticks);
+  DrawOperatingTime(screen, score.operatingTicks);
+  for (int band = 1; band <= kBandCount; ++band) DrawBandRow(screen, score, band);
 
-  for (int band = 1; band <= kBandCount; ++band) {
-    logger.TotalMultipliers += DrawBandRow(logger, band);
-    logger.TotalPoints += logger.table.PointsPerBand[static_cast<std::size_t>(band)] +
-                          logger.station.others.PointsPerBand[static_cast<std::size_t>(band)];
-  }
-
-  n += logger.station.others.qsos;  // the station's QSOs, every position's
-  screen.WriteFrom(13, 16, RateText(n, ticks));
+  screen.WriteFrom(13, 16, RateText(score.qsos, score.operatingTicks));
   screen.WriteFrom(6, 13,
-             RightAligned(n, 4) + " " + RightAligned(logger.TotalMultipliers, 3) + " " +
-                 RightAligned(logger.TotalPoints, 4));
-  const long long score = static_cast<long long>(logger.TotalMultipliers) * logger.TotalPoints;
-  screen.WriteFrom(12, 18, RightAligned(static_cast<long>(score), 7));
-  screen.WriteFrom(6, 15, std::to_string(logger.table.QsoPerMode[1] + logger.station.others.QsoPerMode[1]));
-  screen.WriteFrom(15, 15, std::to_string(logger.table.QsoPerMode[2] + logger.station.others.QsoPerMode[2]));
-  screen.WriteFrom(13, 21, RightAligned(logger.db.DbCount, 5));
+             RightAligned(score.qsos, 4) + " " + RightAligned(score.multipliers, 3) + " " +
+                 RightAligned(score.points, 4));
+  const long long total = static_cast<long long>(score.multipliers) * score.points;
+  screen.WriteFrom(12, 18, RightAligned(static_cast<long>(total), 7));
+  screen.WriteFrom(6, 15, std::to_string(score.ssbQsos));
+  screen.WriteFrom(15, 15, std::to_string(score.cwQsos));
+  screen.WriteFrom(13, 21, RightAligned(score.dbSize, 5));
 
   screen.SetTextBackground(kGreen);
   screen.SetWindow(kQsoWindow);
 }
+
+void DrawScorePanel(Logger& logger, int n) { DrawScorePanel(logger.screen(), TallyScore(logger, n)); }
 
 }  // namespace zelmor

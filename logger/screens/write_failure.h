@@ -3,7 +3,7 @@
 // logging: an error box naming the file and the reason.
 #include <string_view>
 
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 
 namespace zelmor {
 

@@ -30,9 +30,9 @@ std::optional<std::string> FolderOf(const fs::path& relative) {
   return ++it == relative.end() ? std::string() : first.string();
 }
 
-// Every include of `file` that reaches into logger/.
-std::vector<std::string> LoggerIncludes(const fs::path& file) {
-  static const std::regex include(R"(^\s*#\s*include\s*"(logger/[^"]+)\")");
+// Every include of `file` that reaches into `top` (logger/ or lib/).
+std::vector<std::string> IncludesInto(const fs::path& file, const std::string& top) {
+  const std::regex include(R"(^\s*#\s*include\s*"()" + top + R"(/[^"]+)\")");
   std::vector<std::string> found;
   std::ifstream in(file);
   std::smatch m;
@@ -57,7 +57,7 @@ std::vector<std::string> Violations(const fs::path& root) {
     if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const fs::path relative = fs::relative(entry.path(), root);
     const std::string from = FolderOf(relative).value_or("?");
-    for (const std::string& included : LoggerIncludes(entry.path())) {
+    for (const std::string& included : IncludesInto(entry.path(), "logger")) {
       const std::string why = Fault(from, included);
       if (!why.empty()) faults.push_back(relative.string() + " includes " + included + ": " + why);
     }
@@ -73,6 +73,30 @@ TEST(LoggerLayoutTest, EveryIncludeRunsDownward) {
   EXPECT_EQ(report, "");
 }
 
+// The contest model draws nothing: of lib/ it includes the utilities and
+// the services under the console (clock, files, memory, ports), no more.
+bool ModelMayInclude(const std::string& included) {
+  static const std::regex allowed(R"(lib/util/[a-z_]+\.h|lib/console/(clock|files|memory|fatal|port_table|cp437)\.h)");
+  return std::regex_match(included, allowed);
+}
+
+TEST(LoggerLayoutTest, TheModelIncludesNoConsole) {
+  const fs::path root = ZELMOR_SOURCE_DIR;
+  ASSERT_TRUE(fs::is_directory(root / "logger" / "core")) << root;
+  std::string report;
+  for (const auto& entry : fs::directory_iterator(root / "logger" / "core"))
+    for (const std::string& included : IncludesInto(entry.path(), "lib"))
+      if (!ModelMayInclude(included)) report += entry.path().filename().string() + " includes " + included + "\n";
+  EXPECT_EQ(report, "");
+}
+
+TEST(LoggerLayoutTest, TheModelRuleAllowsOnlyServicesBelowTheConsole) {
+  for (const char* header : {"lib/util/text.h", "lib/console/files.h", "lib/console/clock.h"})
+    EXPECT_TRUE(ModelMayInclude(header)) << header;
+  for (const char* header : {"lib/console/console.h", "lib/console/screen.h", "lib/ui/popup.h"})
+    EXPECT_FALSE(ModelMayInclude(header)) << header;
+}
+
 // The rule itself, on the cases that matter.
 TEST(LoggerLayoutTest, TheRuleAllowsOnlyFoldersBelow) {
   struct Case {
@@ -83,7 +107,7 @@ TEST(LoggerLayoutTest, TheRuleAllowsOnlyFoldersBelow) {
       {"core", "logger/core/qso_table.h", true},
       {"core", "logger/keyer/keyer.h", false},
       {"core", "logger/screens/main_screen.h", false},
-      {"keyer", "logger/core/logger.h", true},
+      {"keyer", "logger/keyer/logger.h", true},
       {"keyer", "logger/screens/main_screen.h", false},
       {"outputs", "logger/rig/radio.h", false},
       {"rig", "logger/outputs/adif.h", false},

@@ -12,7 +12,7 @@
 #include "lib/console/scripted_console.h"
 #include "logger/core/contest_file.h"
 #include "logger/entry/entry_loop.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "logger/entry/startup.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/work_dir.h"

@@ -9,7 +9,7 @@
 #include "lib/console/clock.h"
 #include "lib/console/scripted_console.h"
 #include "logger/core/contest_rules.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "tests/support/qso_builder.h"
 
 namespace zelmor {

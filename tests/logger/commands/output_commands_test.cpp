@@ -12,7 +12,7 @@
 #include "logger/outputs/printed_log.h"
 #include "logger/outputs/res_file.h"
 #include "tests/support/logger_fixture.h"
-#include "tests/logger/outputs/outputs_fixture.h"
+#include "tests/logger/outputs/running_outputs_fixture.h"
 
 namespace zelmor::testing {
 namespace {
@@ -53,7 +53,7 @@ std::vector<std::string> OtherFiles(std::initializer_list<std::string> known) {
   return others;
 }
 
-using OutputCommandsTest = OutputsTest;
+using OutputCommandsTest = RunningOutputsTest;
 
 TEST_F(OutputCommandsTest, PrintLogWritesThePrintedLogAndTheCabrilloFile) {
   AddMany(3);

@@ -5,7 +5,7 @@
 
 #include "logger/core/bands.h"
 #include "logger/entry/entry_fields.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "tests/logger/keyer/keyer_fixture.h"
 #include "tests/support/panel_fixture.h"
 #include "tests/support/work_dir.h"

@@ -16,7 +16,7 @@
 #include "lib/util/ports.h"
 #include "logger/core/bands.h"
 #include "logger/core/contest_file.h"
-#include "logger/core/logger.h"
+#include "logger/keyer/logger.h"
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/lines.h"
 #include "logger/keyer/morse.h"

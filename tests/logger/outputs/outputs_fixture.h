@@ -1,12 +1,14 @@
 #pragma once
-// A logger with a prepared log, built straight in memory: the output
-// writers are functions of its state, so no start-up is needed.
+// A prepared log, built straight in memory: the output writers are
+// functions of the model's state, so no start-up is needed. The writers'
+// own tests hold it in a bare model (OutputsTest); the dialogs and commands
+// that call them hold it in a running logger (running_outputs_fixture.h).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "lib/console/scripted_console.h"
-#include "logger/core/logger.h"
+#include "lib/console/clock.h"
+#include "logger/core/logger_model.h"
 #include "logger/core/qso_table.h"
 #include "tests/support/qso_builder.h"
 #include "tests/support/test_contest.h"
@@ -14,8 +16,11 @@
 
 namespace zelmor::testing {
 
-class OutputsTest : public InWorkDir {
+// Holder supplies clock_ and logger_ (a LoggerModel or what derives from one).
+template <typename Holder>
+class PreparedLogTest : public InWorkDir, protected Holder {
  protected:
+  using Holder::logger_;
   void SetUp() override {
     InWorkDir::SetUp();
     logger_.ContestName = "TEST";
@@ -54,10 +59,13 @@ class OutputsTest : public InWorkDir {
     entry.Mode = kModeTexts[static_cast<std::size_t>(t.CurrentMode)];
   }
 
-  FixedClock clock_ = FixedClock::At(2026, 12, 16, 14, 5, 30);
-  ScriptedConsole console_{clock_};
-  Logger logger_{console_, PortTable{}};
 };
+
+struct OnModel {
+  FixedClock clock_ = FixedClock::At(2026, 12, 16, 14, 5, 30);
+  LoggerModel logger_{clock_};
+};
+using OutputsTest = PreparedLogTest<OnModel>;
 
 // The lines of a CR LF text; every line must end with CR LF.
 inline std::vector<std::string> CrLfLines(const std::string& bytes) {

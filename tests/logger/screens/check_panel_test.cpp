@@ -49,6 +49,27 @@ TEST_F(CheckPanelTest, TheStartUpCallOnlyDrawsHeadingAndBandLabels) {
   EXPECT_EQ(screen().TextAttr(), Attr(kGreen, kWhite));
 }
 
+// The panel draws the plain list it is given and leaves the entry line alone.
+TEST_F(CheckPanelTest, DrawsTheLinesItIsGiven) {
+  Scribble(kCheckPanel);
+  Scribble(kQsoWindow);
+  WorkedBefore found;
+  found.prefixWarning = true;
+  found.lines.push_back({testing::MakeQso({.Time = "1012", .Band = "40 ", .Call = "SP9ABC"}, FreshSlot(1)), 3, kModeCw, false});
+  found.lines.push_back({testing::MakeQso({.Time = "1100", .Mode = "SSB", .Call = "SP9ABC", .Province = "M"}, FreshSlot(2)), 4, kModeSsb, true});
+  found.duplicate = true;
+  DrawCheckPanel(screen(), found);
+
+  EXPECT_EQ(Panel(25, 1, 14), "unvalid QSO...");
+  EXPECT_EQ(Panel(kCwCell, 4, 22), "   1 1012 SP9ABC 599 K");
+  EXPECT_EQ(Panel(kSsbCell, 5, 22), "   2 1100 SP9ABC 599 M");
+  // After the warning the lines are on black, the duplicate in light red.
+  ExpectAttrRun(kSsbCell, 5, 22, Attr(0, kLightRed));
+  ExpectAttrRun(kCwCell, 4, 22, Attr(0, kWhite));
+  EXPECT_EQ(TextIn(kQsoWindow, 14, 1, 6), "######");
+  EXPECT_EQ(screen().Window(), kQsoWindow);
+}
+
 TEST_F(CheckPanelTest, TheSameCallOnAnotherBandIsShownButIsNoDuplicate) {
   Log("SP9ABC", "40 ", "CW ", "K", 3, "1012");
   logger_.EntryRow = 2;

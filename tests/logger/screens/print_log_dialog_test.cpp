@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/logger/outputs/outputs_fixture.h"
+#include "tests/logger/outputs/running_outputs_fixture.h"
 
 namespace zelmor::testing {
 namespace {
 
-class PrintLogDialogTest : public OutputsTest {
+class PrintLogDialogTest : public RunningOutputsTest {
  protected:
   // Window (x, y) of the dialog, in absolute screen cells.
   std::string WindowText(int x, int y, int len) const { return console_.screen().TextAt(15 + x, 7 + y, len); }

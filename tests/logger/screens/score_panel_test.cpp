@@ -198,6 +198,33 @@ TEST_F(ScorePanelTest, WideNumbersAreWrittenInFull) {
   EXPECT_EQ(Row(15), " SSB=4321  CW=0");
 }
 
+// The panel draws the plain score it is given and touches no model.
+TEST_F(ScorePanelTest, DrawsThePlainScoreItIsGiven) {
+  ScoreInfo score;
+  score.bands[3] = {12, 4, 36};
+  score.currentBand = 3;
+  score.qsos = 12;
+  score.multipliers = 4;
+  score.points = 36;
+  score.ssbQsos = 5;
+  score.cwQsos = 7;
+  score.operatingTicks = 2 * 65535 + 3 * 1094;
+  score.dbSize = 77;
+  DrawScorePanel(screen(), score);
+
+  EXPECT_EQ(QsoField(3), " 12");
+  EXPECT_EQ(MultField(3), " 4");
+  EXPECT_EQ(PointsField(3), "   36");
+  EXPECT_EQ(AttrAt(2, 8), kHighlighted);
+  EXPECT_EQ(Text(6, 13, 13), "  12   4   36");
+  EXPECT_EQ(Row(15), " SSB=5     CW=7");
+  EXPECT_EQ(Text(12, 18, 7), "    144");
+  EXPECT_EQ(Text(3, 20, 14), " 2 HOUR  3 MIN");
+  EXPECT_EQ(Text(13, 21, 5), "   77");
+  EXPECT_EQ(logger_.TotalPoints, 0);
+  EXPECT_EQ(screen().Window(), kQsoWindow);
+}
+
 TEST_F(ScorePanelTest, LeavesTheQsoWindowOnGreenActive) {
   DrawScorePanel(logger_, 0);
   EXPECT_EQ(screen().Window(), kQsoWindow);

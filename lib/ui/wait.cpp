@@ -1,4 +1,4 @@
-#include "lib/util/wait.h"
+#include "lib/ui/wait.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "lib/console/scripted_console.h"
-#include "lib/util/wait.h"
+#include "lib/ui/wait.h"
 
 namespace zelmor {
 namespace {

@@ -1,9 +1,9 @@
-#include "lib/util/screen_saver.h"
+#include "lib/ui/screen_saver.h"
 
 #include <algorithm>
 #include <mutex>
 
-#include "lib/util/wait.h"
+#include "lib/ui/wait.h"
 
 namespace zelmor {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/console/scripted_console.h"
-#include "lib/util/screen_saver.h"
+#include "lib/ui/screen_saver.h"
 
 namespace zelmor {
 namespace {

@@ -1,0 +1,54 @@
+#pragma once
+// The running logger: the contest model with the console it is shown on,
+// the popups, the ports and the devices. All state of one run, owned by one
+// object: a test builds a fresh Logger on a scripted console with a fixed
+// clock. It sits on the keyer's floor because the keyer's ticks reach the
+// lines, the console and the screen through it; functions that need only
+// the model take a LoggerModel.
+#include <functional>
+#include <memory>
+#include <random>
+
+#include "lib/console/console.h"
+#include "lib/console/port_table.h"
+#include "lib/ui/popup.h"
+#include "logger/core/logger_model.h"
+#include "logger/keyer/screen_layout.h"
+
+namespace zelmor {
+
+struct Keyer;    // logger/keyer/keyer.h
+class RigLink;   // logger/rig/rig_link.h
+class NetLink;   // logger/net/net_link.h
+
+struct Logger : LoggerModel {
+  Logger(Console& c, PortTable p) : LoggerModel(c.clock()), console(c), ports(std::move(p)) {}
+
+  Console& console;
+  PortTable ports;
+  PopupStack popups;
+
+  int EntryRow = 1;          // row of the entry line in the QSO window, 1..8
+  int CursorPos = 1;         // cursor inside the active field, 1-based
+  bool QuitConfirmed = false;  // the QUIT command was confirmed: the entry loop ends
+  std::mt19937 random{std::random_device{}()};  // the screen saver's colours and columns
+  // The radio followed through CAT, when ZELMOR_RIG names one. Before the
+  // keyer: the keyer's ticks switch its PTT, so they stop first.
+  std::shared_ptr<RigLink> rig;
+  // The link to the station's shared log, when ZELMOR_NET names one.
+  std::shared_ptr<NetLink> net;
+  // This position's name and the link's state beside the settings panel's
+  // title; empty without a shared log.
+  std::string NetStationText, NetStateText;
+  // Run by start-up once the contest's files are loaded, before the panels
+  // are drawn (the shared log starts here: it needs the contest's name).
+  std::function<void()> contestLoaded;
+  // The CW keyer, when the program has one. Shared rather than unique only so
+  // that code which never includes the keyer can still destroy a Logger. Last
+  // member: it goes first, and its ticks stop before anything they read.
+  std::shared_ptr<Keyer> keyer;
+
+  Screen& screen() { return console.screen(); }
+};
+
+}  // namespace zelmor
