@@ -19,6 +19,7 @@
 #include "logger/core/main_screen.h"
 #include "logger/core/score_panel.h"
 #include "logger/core/setup_screen.h"
+#include "logger/keyer/external_keyer.h"
 #include "logger/keyer/setup_screens.h"
 #include "logger/keyer/ticks.h"
 
@@ -118,7 +119,11 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
-  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, logger.contest.KeyingPort), kStartSetupName);
+  DrawSettingsPanel(logger,
+                    logger.keyer && UsesExternalKeyer(*logger.keyer)
+                        ? logger.keyer->machine.external.name
+                        : KeyingPortNameOf(logger.ports, logger.contest.KeyingPort),
+                    kStartSetupName);
   // A newcomer reads the keys first.
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
   CheckDuplicate(logger, "SP", "", "");
