@@ -20,6 +20,7 @@
 #include "logger/core/entry_loop.h"
 #include "logger/core/startup.h"
 #include "logger/keyer/choose_keyer.h"
+#include "logger/keyer/cwdaemon_keyer.h"
 #include "logger/keyer/keyer.h"
 #include "logger/rig/rig_startup.h"
 
@@ -46,7 +47,9 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.ticker = MakeTicker();
   machine.catPtt = RigPttSwitch(logger);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
-  machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, KeyerOpeners{});
+  KeyerOpeners openers;
+  openers.cwdaemon = OpenCwdaemon;
+  machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit
