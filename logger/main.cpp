@@ -22,6 +22,7 @@
 #include "logger/keyer/choose_keyer.h"
 #include "logger/keyer/cwdaemon_keyer.h"
 #include "logger/keyer/keyer.h"
+#include "logger/keyer/winkeyer.h"
 #include "logger/rig/rig_startup.h"
 
 namespace {
@@ -49,6 +50,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.idleHold = std::make_unique<IdleLatencyHold>();
   KeyerOpeners openers;
   openers.cwdaemon = OpenCwdaemon;
+  openers.winKeyer = OpenWinKeyer;
   machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
