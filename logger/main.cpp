@@ -23,6 +23,7 @@
 #include "logger/keyer/cwdaemon_keyer.h"
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/winkeyer.h"
+#include "logger/rig/rig_keyer.h"
 #include "logger/rig/rig_startup.h"
 
 namespace {
@@ -51,6 +52,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   KeyerOpeners openers;
   openers.cwdaemon = OpenCwdaemon;
   openers.winKeyer = OpenWinKeyer;
+  if (logger.rig) openers.rig = [&logger] { return OpenRigKeyer(logger); };
   machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));

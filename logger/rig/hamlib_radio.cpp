@@ -91,6 +91,26 @@ class HamlibRadio final : public Radio {
     return status == RIG_OK ? "" : Reason(status);
   }
 
+  std::string SendMorse(const std::string& text) override {
+    if (!rig_) return "not open";
+    const int status = rig_send_morse(rig_, RIG_VFO_CURR, text.c_str());
+    return status == RIG_OK ? "" : Reason(status);
+  }
+
+  std::string StopMorse() override {
+    if (!rig_) return "not open";
+    const int status = rig_stop_morse(rig_, RIG_VFO_CURR);
+    return status == RIG_OK ? "" : Reason(status);
+  }
+
+  std::string SetKeySpeed(int wpm) override {
+    if (!rig_) return "not open";
+    value_t value{};
+    value.i = wpm;
+    const int status = rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, value);
+    return status == RIG_OK ? "" : Reason(status);
+  }
+
   void Close() override {
     if (!rig_) return;
     rig_close(rig_);
