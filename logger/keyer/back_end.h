@@ -24,6 +24,10 @@ class KeyingBackEnd {
   // Stops sending at once, drops what the external keyer still holds and
   // releases its PTT. Lock held: never waits.
   virtual void Abort() = 0;
+  // The program was stopped and continued: the emergency release told the
+  // keyer to stop (a WinKeyer also to leave host mode); take it up again.
+  // Lock held: never waits.
+  virtual void Resume() {}
 };
 
 // The external keyer as opened: the back-end, or why there is none.

@@ -24,6 +24,11 @@ class Traced final : public KeyingBackEnd {
     inner_->Abort();
     trace_.Abort();
   }
+  // The stop's release already told the keyer to stop; it holds nothing.
+  void Resume() override {
+    handed_ = false;
+    inner_->Resume();
+  }
 
  private:
   std::unique_ptr<KeyingBackEnd> inner_;

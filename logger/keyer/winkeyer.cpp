@@ -18,6 +18,8 @@ std::string Bytes(std::initializer_list<std::uint8_t> bytes) {
 }
 
 const std::string kStopAndClose = Bytes({kClearBuffer, kAdmin, kHostClose});
+const std::string kHostOpening = Bytes({kAdmin, kHostOpen});
+const std::string kSetUp = Bytes({kMode, kSerialEcho, kPttLeadTail, kPttLead, kPttTail});
 
 }  // namespace
 
@@ -66,6 +68,16 @@ void WinKeyer::Abort() {
   link_->Write(Bytes({kClearBuffer}));
 }
 
+void WinKeyer::Resume() {
+  std::lock_guard lock(mutex_);
+  held_.clear();
+  xoff_ = busy_ = false;
+  std::string bytes = kHostOpening + kSetUp;
+  if (speed_ != 0) bytes += Bytes({kSpeed, static_cast<std::uint8_t>(speed_)});
+  keyerSpeed_ = speed_;
+  link_->Write(bytes);
+}
+
 std::string WinKeyer::Echoed() const {
   std::lock_guard lock(mutex_);
   return echoed_;
@@ -94,6 +106,7 @@ void WinKeyer::Take(std::uint8_t byte) {
     return;
   }
   if ((byte & kSpeedPotMask) == kSpeedPot) return;  // the speed knob: the logger sets the speed
+  if (byte < 0x20) return;  // the version byte of a host open again
   echoed_ += static_cast<char>(byte);
 }
 
@@ -101,13 +114,13 @@ OpenedKeyer OpenWinKeyer(const std::string& device) {
   std::string problem;
   std::unique_ptr<ByteLink> link = OpenSerial1200(device, problem);
   if (!link) return {nullptr, problem};
-  link->Write(Bytes({kAdmin, kHostOpen}));
+  link->Write(kHostOpening);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerWaitMs);
   std::string answer;
   while (answer.empty() && std::chrono::steady_clock::now() < until) answer = link->Read(kReadSliceMs);
   if (answer.empty()) return {nullptr, "no WinKeyer answers"};
   const int version = static_cast<unsigned char>(answer[0]);
-  link->Write(Bytes({kMode, kSerialEcho, kPttLeadTail, kPttLead, kPttTail}));
+  link->Write(kSetUp);
   return {std::make_unique<WinKeyer>(std::move(link), version), ""};
 }
 

@@ -37,6 +37,8 @@ class WinKeyer final : public KeyingBackEnd {
   void Send(char c) override;
   void Speed(int wpm) override;
   void Abort() override;
+  // Host open again with the set-up and the speed last asked for.
+  void Resume() override;
 
   int Version() const { return version_; }
   // The characters the keyer has echoed as sent.

@@ -109,6 +109,22 @@ TEST(WinKeyerTest, TheEmergencyReleaseClearsAndClosesTheHost) {
   EXPECT_EQ(emulator.Buffered(), 0u);
 }
 
+// A stop (SIGTSTP) releases as every way out does; after SIGCONT the keyer
+// is taken up again and keys.
+TEST(WinKeyerTest, AfterAStopTheHostIsOpenedAgainAndKeys) {
+  WinKeyerEmulator emulator;
+  auto keyer = Open(emulator);
+  ASSERT_TRUE(keyer);
+  keyer->Speed(26);
+  RunEmergencyStage(EmergencyStage::kKeyingLines);
+  ASSERT_TRUE(emulator.WaitFor([&] { return !emulator.HostOpen(); }));
+  keyer->Resume();
+  ASSERT_TRUE(emulator.WaitFor([&] { return emulator.HostOpen(); }));
+  keyer->Send('E');
+  ASSERT_TRUE(emulator.WaitFor([&] { return keyer->Echoed() == "E"; })) << keyer->Echoed();
+  EXPECT_TRUE(Contains(emulator.Wire(), {0x0A, 0x00, 0x03, 0x00, 0x02, 0x0E, 0x04, 0x04, 5, 5, 0x02, 26}));
+}
+
 TEST(WinKeyerTest, ADeviceThatDoesNotAnswerIsSaidSo) {
   EXPECT_EQ(OpenWinKeyer("/dev/null").problem, "not a serial device");
   EXPECT_EQ(OpenWinKeyer("/nonexistent/wk").problem, "No such file or directory");
