@@ -2,11 +2,13 @@
 # runs every test. Both install missing Debian build packages first.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
-PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime
+PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime \
+  dpkg-dev file lintian mandoc man-db
+PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run bench fuzz test-sanitize clean
+.PHONY: all deps build test run install install-built deb bench fuzz test-sanitize clean
 
 all: build
 
@@ -34,6 +36,20 @@ run: build
 	@if [ -x $(BUILD_DIR)/zelmor ]; then cd contest && exec ../$(BUILD_DIR)/zelmor $(ARGS); \
 	 else echo "zelmor is not built yet"; exit 1; fi
 
+# make install [PREFIX=/usr/local] [DESTDIR=]: the programs (stripped), their
+# manual pages and the documentation; install-built does the same from
+# what the build directory holds, without building. The package is made by
+# the same install rules: `make deb` leaves zelmor_<version>_<arch>.deb here.
+install: build
+	@$(MAKE) --no-print-directory install-built
+
+install-built:
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
+
+deb: build
+	cd $(BUILD_DIR) && cpack -G DEB
+	cp $(BUILD_DIR)/zelmor_*.deb .
+
 bench: build
 	$(BUILD_DIR)/bench_console
 	$(BUILD_DIR)/logger_bench
@@ -41,6 +57,7 @@ bench: build
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/keying_trace_bench
+	$(BUILD_DIR)/startup_bench $(BUILD_DIR)
 
 # Fuzzing (clang's libFuzzer with ASan and UBSan): each target runs for
 # FUZZ_SECONDS on its seed corpus; new inputs it finds go to build-fuzz/corpus.

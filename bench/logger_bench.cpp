@@ -8,17 +8,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_contest.h"
 #include "lib/console/files.h"
 #include "lib/console/scripted_console.h"
 #include "logger/commands/log_search.h"
 #include "logger/commands/command_line.h"
 #include "logger/commands/partial_check.h"
 #include "logger/core/auto_save.h"
-#include "logger/core/check_panel.h"
-#include "logger/core/field_editors.h"
+#include "logger/screens/check_panel.h"
+#include "logger/entry/entry_fields.h"
 #include "logger/core/log_file.h"
-#include "logger/core/main_screen.h"
-#include "logger/core/startup.h"
+#include "logger/screens/main_screen.h"
+#include "logger/entry/startup.h"
 #include "logger/rig/radio.h"
 #include "logger/rig/rig_link.h"
 
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 constexpr int kQsos = 10'000;
 constexpr int kDbEntries = 7'000;
 
-std::string Call(int i) { return "SP" + std::to_string(i % 10) + static_cast<char>('A' + i % 26) + std::to_string(i); }
+using bench::Call;
 
 // A contest directory with the big files, made once.
 struct BigContest {
@@ -44,28 +45,8 @@ struct BigContest {
     data.DbaseOn = true;
     data.CwMessages = DefaultCwMessages(data.OwnCall);
     WriteContestFile("BIG.PAR", data);
-    QsoTable table;
-    for (int n = 1; n <= kQsos; ++n) {
-      QsoRecord& r = table.Slot(n);
-      r.Date = "161226";
-      r.Time = "1405";
-      r.Band = kBandTexts[static_cast<std::size_t>(1 + n % 6)];
-      r.Mode = kModeTexts[static_cast<std::size_t>(1 + n % 2)];
-      r.Call = Call(n);
-      r.RstSent = "599";
-      r.RstRcvd = "599";
-      r.Province = ProvinceTable[static_cast<std::size_t>(n % 16)].Code;
-      r.Points = 3;
-    }
-    table.NextRecord = kQsos + 1;
-    RewriteLog(table, "BIG.LOG");
-    std::string db;
-    for (int i = 0; i < kDbEntries; ++i) {
-      std::string call = Call(i * 3 + 1);
-      call.resize(14, ' ');
-      db += call + "K\r\n";
-    }
-    WriteFileAtomic("SP_CALL.DAT", db);
+    bench::WriteBenchLog(kQsos, "BIG.LOG");
+    bench::WriteBenchCallDatabase(kDbEntries);
   }
   ~BigContest() {
     fs::current_path(fs::temp_directory_path());

@@ -12,13 +12,14 @@
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
 #include "lib/console/instance_lock.h"
+#include "lib/console/keying_trace.h"
 #include "lib/console/port_table.h"
 #include "lib/console/signals.h"
 #include "lib/console/terminal_console.h"
 #include "lib/util/command_line.h"
 #include "logger/commands/quit.h"
-#include "logger/core/entry_loop.h"
-#include "logger/core/startup.h"
+#include "logger/entry/entry_loop.h"
+#include "logger/entry/startup.h"
 #include "logger/keyer/choose_keyer.h"
 #include "logger/keyer/cwdaemon_keyer.h"
 #include "logger/keyer/keyer.h"
@@ -34,7 +35,11 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   using namespace zelmor;
   SystemClock clock;
   // Declared first, so it outlives the keyer and the ports that report to it.
-  std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace();
+  std::string traceProblem;
+  std::unique_ptr<KeyingTrace> trace = OpenKeyingTrace(traceProblem);
+  // Said before the program's screen opens, so it is there on the
+  // terminal's own screen once the program ends.
+  if (!traceProblem.empty()) std::fputs((std::string(ProgramName()) + ": " + traceProblem + "\n").c_str(), stderr);
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
   StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
@@ -61,7 +66,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // screen is abandoned as Esc abandons it.
   console.SetTerminationHandler([&logger](int) {
     if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
-      SaveAllAtQuit(logger);
+      SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
     RunEmergencyHooks();
     StopRig(logger);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
@@ -76,7 +81,15 @@ constexpr std::string_view kUsage =
     "The contest logger with a CW keyer. Works on the contest's files in the\n"
     "current directory; without a name it lists the contests there and asks.\n"
     "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --version  show the version\n"
+    "Settings (environment; the README has the full table):\n"
+    "  ZELMOR_COM1..ZELMOR_COM4  keying port device (/dev/ttyUSB0, virtual); key DTR, PTT RTS\n"
+    "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
+    "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
+    "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
+    "Keys where a terminal lacks them:\n"
+    "  Ctrl-J  does the work of Ctrl-Enter\n"
+    "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 namespace zelmor::packdb {
 
 DbEntry ParseDbLine(std::string_view line) {
+  if (line.starts_with(';')) return DbEntry{.comment = std::string(line)};
   const std::string_view kept = line.substr(0, kLineColumns);
   DbEntry entry;
   entry.call = UpcaseText(StripChar(kept.substr(0, kCallColumns), ' '));
@@ -17,6 +18,11 @@ DbEntry ParseDbLine(std::string_view line) {
 namespace {
 
 void AppendDbLine(std::string& out, const DbEntry& entry) {
+  if (entry.IsComment()) {
+    out += entry.comment;
+    out += "\r\n";
+    return;
+  }
   out += entry.call;
   if (entry.call.size() < kCallColumns) out.append(kCallColumns - entry.call.size(), ' ');
   out += entry.province;
@@ -41,7 +47,7 @@ std::string FormatDbFile(const std::vector<DbEntry>& entries) {
 std::size_t DbEntryHash::operator()(const DbEntry& entry) const {
   // The province is at most one byte, so folding it into the call's hash
   // keeps "SP1ABC"+"K" apart from "SP1ABCK"+"".
-  const std::size_t h = std::hash<std::string>{}(entry.call);
+  const std::size_t h = std::hash<std::string>{}(entry.IsComment() ? entry.comment : entry.call);
   const std::size_t p = entry.province.empty() ? 0x100 : static_cast<unsigned char>(entry.province[0]);
   return h ^ (p + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }

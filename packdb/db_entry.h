@@ -15,13 +15,17 @@ constexpr std::size_t kLineColumns = 15;
 struct DbEntry {
   std::string call;      // at most 14 characters, no blanks
   std::string province;  // empty or one character
+  std::string comment;   // a line beginning with ';', whole; then call and province are empty
   bool operator==(const DbEntry&) const = default;
+  bool IsComment() const { return !comment.empty(); }
 };
 
-// Only the first 15 characters count; a comment or an empty line is an
-// entry like any other (an empty line gives an empty call and province).
+// A line beginning with ';' is a comment, kept as it is and never an entry.
+// Of any other line only the first 15 characters count (an empty line gives
+// an empty call and province).
 DbEntry ParseDbLine(std::string_view line);
-// The call padded to 14 columns, then the province, then CR LF.
+// A comment as it was; an entry as the call padded to 14 columns, then the
+// province; then CR LF.
 std::string FormatDbLine(const DbEntry& entry);
 std::string FormatDbFile(const std::vector<DbEntry>& entries);
 

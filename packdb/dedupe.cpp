@@ -23,11 +23,17 @@ std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const Pro
   std::vector<DbEntry> kept;
   kept.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!seen.insert(&entries[i]).second) continue;
+    if (!entries[i].IsComment() && !seen.insert(&entries[i]).second) continue;
     if (onKept) onKept(i + 1, entries.size());
     kept.push_back(entries[i]);
   }
   return kept;
+}
+
+std::size_t EntryCount(const std::vector<DbEntry>& entries) {
+  std::size_t n = 0;
+  for (const DbEntry& entry : entries) n += entry.IsComment() ? 0 : 1;
+  return n;
 }
 
 MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<DbEntry>& second,
@@ -36,7 +42,8 @@ MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<Db
   // the first input has claimed it, so it is written only once.
   std::unordered_map<const DbEntry*, std::size_t, PointeeHash, PointeeEqual> pending;
   pending.reserve(second.size());
-  for (std::size_t j = 0; j < second.size(); ++j) pending.emplace(&second[j], j);
+  for (std::size_t j = 0; j < second.size(); ++j)
+    if (!second[j].IsComment()) pending.emplace(&second[j], j);
   std::vector<bool> claimed(second.size(), false);
 
   MergeResult result;
@@ -48,6 +55,10 @@ MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<Db
       return result;
     }
     result.written.push_back(first[i]);
+    if (first[i].IsComment()) {
+      if (hooks.firstDone) hooks.firstDone(i + 1, total);
+      continue;
+    }
     ++result.counts.total;
     if (auto it = pending.find(&first[i]); it != pending.end()) {
       claimed[it->second] = true;
@@ -61,8 +72,10 @@ MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<Db
   for (std::size_t j = 0; j < second.size(); ++j) {
     if (!claimed[j]) {
       result.written.push_back(second[j]);
-      ++result.counts.total;
-      ++result.counts.fromSecond;
+      if (!second[j].IsComment()) {
+        ++result.counts.total;
+        ++result.counts.fromSecond;
+      }
     }
     if (hooks.secondDone) hooks.secondDone(first.size() + j + 1, total);
   }

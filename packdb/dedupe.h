@@ -13,10 +13,15 @@ namespace zelmor::packdb {
 // Told the 1-based position of an entry among `total` (for the percentage).
 using ProgressFn = std::function<void(std::size_t position, std::size_t total)>;
 
-// The entries without repeats. `onKept` is told the position of each entry
-// that is kept (a repeat is absorbed silently).
+// The entries without repeats; comment lines all stay where they are.
+// `onKept` is told the position of each entry that is kept (a repeat is
+// absorbed silently).
 std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept = {});
 
+// The entries of a list, comment lines not counted.
+std::size_t EntryCount(const std::vector<DbEntry>& entries);
+
+// Comment lines are written with the entries around them and never counted.
 struct MergeCounts {
   std::size_t total = 0;       // lines written to the result
   std::size_t compressed = 0;  // entries found in both inputs, written once

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     failure = packdb::RunPackDb(console, parameters, &completed);
     if (failure) RunTimeError(failure->file, failure->operation, failure->error);
     std::fputs(packdb::PlainMessages(console.screen()).c_str(), stdout);
+    if (parameters.size() > 3)
+      std::fprintf(stderr, "packdb: %zu file names given; it takes three: FILE1 FILE2 RESULT (try --help)\n",
+                   parameters.size());
     if (console.Asked() && !overwrite)
       std::fprintf(stderr, "packdb: %s exists; give -y to overwrite it\n",
                    packdb::DbFileName(parameters.size() >= 3 ? parameters[2] : "").c_str());

@@ -12,6 +12,8 @@ namespace zelmor::qsl {
 namespace {
 
 constexpr int kReadyTries = 3;
+// The longest message the error box holds on its row before "Press ESC.".
+constexpr std::size_t kMaxBoxMessage = 64;
 
 Printer* ChosenPrinter(QslProgram& p) { return p.printers[static_cast<std::size_t>(p.settings.port)].get(); }
 
@@ -51,13 +53,27 @@ void ChooseDevice(QslProgram& p) {
   screen.SetTextBackground(1);
 }
 
+std::string PrinterProblem(QslProgram& p) {
+  Printer* printer = ChosenPrinter(p);
+  if (printer == nullptr) {
+    const std::string port = std::to_string(p.settings.port + 1);
+    return PrinterDeviceName(p.settings.port) + ": no printer set (ZELMOR_PRN" + port + ")";
+  }
+  if (printer->Status() == kPrinterReady) return {};
+  const std::string reason = printer->NotReadyReason();
+  return printer->Describe() + ": " + (reason.empty() ? "not ready" : reason);
+}
+
 bool PrinterReadyCheck(QslProgram& p) {
   for (int attempt = 0; attempt < kReadyTries; ++attempt) {
-    Printer* printer = ChosenPrinter(p);
-    const bool ready = printer != nullptr && printer->Status() == kPrinterReady;
-    if (!ready) ErrorBox(p.console, p.popups, " Printer error - ");
+    const std::string problem = PrinterProblem(p);
+    if (!problem.empty()) {
+      // A long destination leaves out the heading rather than run past the box.
+      const std::string full = " Printer error - " + problem + " ";
+      ErrorBox(p.console, p.popups, full.size() <= kMaxBoxMessage ? full : " " + problem + " ");
+    }
     p.console.Sound(200, 100);
-    if (ready) return true;
+    if (problem.empty()) return true;
   }
   return false;
 }

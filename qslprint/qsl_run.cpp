@@ -51,9 +51,17 @@ bool ConfirmPrint(QslProgram& p) {
 void PrintSequence(QslProgram& p) {
   if (!ConfirmPrint(p)) return;
   WhiteOnGreen(p.console.screen());
+  const std::string markBefore(p.Selected().MultMark.View());
   p.Selected().MultMark = "-";
   DrawPrintMark(p);
-  if (p.settings.device == kDevicePrinter && !PrinterReadyCheck(p)) Stop({"Program terminated - printer error !"});
+  // A printer still not ready after its tries sends the operator back to
+  // the list with the run's marks: he can mend it and print again. This
+  // QSO keeps the mark it had, as no label came out.
+  if (p.settings.device == kDevicePrinter && !PrinterReadyCheck(p)) {
+    p.Selected().MultMark = markBefore;
+    DrawPrintMark(p);
+    return;
+  }
   PrintLabel(p);
 }
 
@@ -88,7 +96,8 @@ void StartQsl(QslProgram& p) {
   p.operatorNames = ListFiles("USR", kMaxOperatorFiles);
   SelectOperator(p);
   p.logNames = ListFiles("LOG");
-  p.settings.printerCount = (p.printers[0] ? 1 : 0) + (p.printers[1] ? 1 : 0);
+  // As on a machine whose ports are LPT1..LPTn: the highest port set counts.
+  p.settings.printerCount = p.printers[1] ? 2 : p.printers[0] ? 1 : 0;
   DrawMainScreen(p);
   SelectLog(p);
   ShowSelected(p);

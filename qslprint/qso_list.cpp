@@ -102,7 +102,7 @@ void SelectLog(QslProgram& p) {
   }
   p.lastLogChoice = pick;
   const std::string& name = names[static_cast<std::size_t>(pick)];
-  p.labelFileName = name + ".QSL";
+  p.labelFileName = UpcaseText(name) + ".QSL";  // an existing one is found whatever its case
   if (p.settings.device == kDeviceFile) EnsureLabelFile(p);
   p.logFileName = UpcaseText(name) + ".LOG";
   LoadQslLog(p);

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <memory>
+#include <thread>
 
 namespace zelmor {
 namespace {
@@ -302,14 +303,25 @@ FileUpdateLock::~FileUpdateLock() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int FileUpdateLock::Acquire(std::string_view name) {
+int FileUpdateLock::Acquire(std::string_view name, std::chrono::milliseconds patience) {
   const std::string path = ResolveName(name);
+  // Never a blocking flock: a stopped or hung holder must not hold up the
+  // caller (the logger's main thread) for longer than it can afford.
+  constexpr auto kRetryEvery = std::chrono::milliseconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd_ < 0) return errno;
-    while (::flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) return errno;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) return errno;
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd_);
+        fd_ = -1;
+        return EWOULDBLOCK;
+      }
+      std::this_thread::sleep_for(kRetryEvery);
     }
     // The holder before us may have renamed a new file over the name: the
     // lock on the old one guards nothing then.
@@ -349,10 +361,29 @@ std::int64_t RecordFile::TrailingBytes() const {
 }
 
 int RecordFile::Read(std::int64_t index, void* record) const {
+  std::int64_t done = 0;
+  return ReadMany(index, 1, record, done);
+}
+
+int RecordFile::ReadMany(std::int64_t first, std::int64_t count, void* records, std::int64_t& done) const {
+  done = 0;
   if (fd_ < 0) return EBADF;
-  ssize_t n = ::pread(fd_, record, size_, static_cast<off_t>(index * static_cast<std::int64_t>(size_)));
-  if (n < 0) return errno;
-  return static_cast<std::size_t>(n) == size_ ? 0 : EIO;
+  const std::size_t total = static_cast<std::size_t>(count) * size_;
+  const off_t at = static_cast<off_t>(first * static_cast<std::int64_t>(size_));
+  char* p = static_cast<char*>(records);
+  std::size_t got = 0;
+  int err = 0;
+  while (got < total) {
+    const ssize_t n = ::pread(fd_, p + got, total - got, at + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  done = static_cast<std::int64_t>(got / size_);
+  return err;
 }
 
 int RecordFile::WriteDurable(std::int64_t index, const void* record) {

@@ -5,6 +5,7 @@
 // the caller decides whether that ends in the run-time error report.
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,8 +76,9 @@ class FileUpdateLock {
   ~FileUpdateLock();
   FileUpdateLock(const FileUpdateLock&) = delete;
   FileUpdateLock& operator=(const FileUpdateLock&) = delete;
-  // Waits for the lock; 0 or the errno.
-  int Acquire(std::string_view name);
+  // Takes the lock, waiting for another holder at most `patience` (none:
+  // one try); 0, EWOULDBLOCK when the holder kept it, or the errno.
+  int Acquire(std::string_view name, std::chrono::milliseconds patience);
 
  private:
   int fd_ = -1;
@@ -97,6 +99,10 @@ class RecordFile {
   std::int64_t RecordCount() const;
   std::int64_t TrailingBytes() const;
   int Read(std::int64_t index, void* record) const;
+  // Reads `count` records from `first` on into `records` in as few calls as
+  // the system allows; `done` tells how many arrived whole (fewer, with
+  // EIO, when the file ends early).
+  int ReadMany(std::int64_t first, std::int64_t count, void* records, std::int64_t& done) const;
   // Writes one record in place and flushes it to disk before returning.
   int WriteDurable(std::int64_t index, const void* record);
   int Close();

@@ -20,6 +20,15 @@ constexpr KeyCode F(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 0x3A
 constexpr KeyCode ShiftF(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 0x53 + n : 0x86 + n - 10)); }
 constexpr KeyCode CtrlF(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 0x5D + n : 0x88 + n - 10)); }
 constexpr KeyCode AltF(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 0x67 + n : 0x8A + n - 10)); }
+constexpr KeyCode kCtrlHome = Ext(0x77), kCtrlEnd = Ext(0x75), kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74);
+constexpr KeyCode kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76);
+// Control letters read as their ASCII codes.
+constexpr KeyCode kCtrlD = 4, kCtrlL = 12, kCtrlN = 14, kCtrlS = 19;
+// Alt with a letter or digit, by BIOS scan code.
+constexpr KeyCode kAltB = Ext(0x30), kAltC = Ext(0x2E), kAltD = Ext(0x20), kAltE = Ext(0x12), kAltF = Ext(0x21);
+constexpr KeyCode kAltH = Ext(0x23), kAltI = Ext(0x17), kAltK = Ext(0x25), kAltM = Ext(0x32), kAltN = Ext(0x31);
+constexpr KeyCode kAltP = Ext(0x19), kAltS = Ext(0x1F), kAltT = Ext(0x14), kAltW = Ext(0x11), kAltX = Ext(0x2D);
+constexpr KeyCode kAlt1 = Ext(0x78);
 }  // namespace keys
 
 // Modifier bits as terminals report them (xterm's parameter minus one).

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace zelmor {
@@ -92,8 +94,11 @@ class SilentTrace final : public KeyingTrace {
 
 }  // namespace
 
-std::unique_ptr<KeyingTrace> OpenKeyingTraceFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+std::unique_ptr<KeyingTrace> OpenKeyingTraceFile(const std::string& path, int* err) {
+  // Non-blocking: a FIFO nobody reads refuses at once instead of holding up
+  // the start, and one whose reader falls behind loses lines, never a tick.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (err) *err = fd < 0 ? errno : 0;
   if (fd < 0) return MakeSilentTrace();
   return std::make_unique<FileTrace>(fd);
 }
@@ -101,9 +106,18 @@ std::unique_ptr<KeyingTrace> OpenKeyingTraceFile(const std::string& path) {
 std::unique_ptr<KeyingTrace> MakeSilentTrace() { return std::make_unique<SilentTrace>(); }
 
 std::unique_ptr<KeyingTrace> OpenKeyingTrace() {
+  std::string unreported;
+  return OpenKeyingTrace(unreported);
+}
+
+std::unique_ptr<KeyingTrace> OpenKeyingTrace(std::string& problem) {
   const char* path = std::getenv("ZELMOR_TRACE");
   if (path == nullptr || *path == '\0') return MakeSilentTrace();
-  return OpenKeyingTraceFile(path);
+  int err = 0;
+  auto trace = OpenKeyingTraceFile(path, &err);
+  if (err != 0)
+    problem = std::string("ZELMOR_TRACE: ") + path + " cannot be opened (" + std::strerror(err) + "); keying is not traced";
+  return trace;
 }
 
 }  // namespace zelmor

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "lib/console/files.h"
 
@@ -24,6 +25,7 @@ class FilePrinter final : public Printer {
   std::uint8_t Status() override { return kPrinterReady; }
   int Print(std::string_view job) override { return AppendFileDurable(path_, job); }
   std::string Describe() const override { return std::string(kFilePrefix) + path_; }
+  std::string NotReadyReason() const override { return {}; }
 
  private:
   std::string path_;
@@ -37,13 +39,18 @@ class DevicePrinter final : public Printer {
 
   std::uint8_t Status() override {
     const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return kPrinterIoError | kPrinterTimeOut;
+    if (fd < 0) {
+      reason_ = std::strerror(errno);
+      return kPrinterIoError | kPrinterTimeOut;
+    }
     int reg = 0;
     const bool known = ::ioctl(fd, LPGETSTATUS, &reg) == 0;
     ::close(fd);
     // A device without a status line (a USB printer class device that is
     // not lp) can take the job when it opens.
-    return known ? BiosPrinterStatus(static_cast<std::uint8_t>(reg)) : kPrinterReady;
+    const std::uint8_t status = known ? BiosPrinterStatus(static_cast<std::uint8_t>(reg)) : kPrinterReady;
+    reason_ = PrinterStatusText(status);
+    return status;
   }
 
   int Print(std::string_view job) override {
@@ -64,12 +71,23 @@ class DevicePrinter final : public Printer {
   }
 
   std::string Describe() const override { return path_; }
+  std::string NotReadyReason() const override { return reason_; }
 
  private:
   std::string path_;
+  std::string reason_;
 };
 
 }  // namespace
+
+std::string PrinterStatusText(std::uint8_t status) {
+  if (status == kPrinterReady) return {};
+  if (status & kPrinterPaperOut) return "out of paper";
+  if (!(status & kPrinterSelected)) return "off line";
+  if (status & kPrinterIoError) return "I/O error";
+  if (!(status & kPrinterNotBusy)) return "busy";
+  return "not ready";
+}
 
 std::unique_ptr<Printer> OpenPrinter(const std::string& setting) {
   if (setting.empty() || setting == "none") return nullptr;

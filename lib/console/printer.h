@@ -19,8 +19,14 @@ namespace zelmor {
 // The BIOS printer status byte: 0x90 is "not busy and selected" and the
 // only status the programs treat as ready.
 constexpr std::uint8_t kPrinterReady = 0x90;
+constexpr std::uint8_t kPrinterNotBusy = 0x80;
+constexpr std::uint8_t kPrinterPaperOut = 0x20;
+constexpr std::uint8_t kPrinterSelected = 0x10;
 constexpr std::uint8_t kPrinterIoError = 0x08;
 constexpr std::uint8_t kPrinterTimeOut = 0x01;
+
+// A status byte in words ("out of paper", "off line"); "" when ready.
+std::string PrinterStatusText(std::uint8_t status);
 
 class Printer {
  public:
@@ -31,6 +37,9 @@ class Printer {
   virtual int Print(std::string_view job) = 0;
   // The destination, for messages ("cups:LABELS", "/dev/usb/lp0").
   virtual std::string Describe() const = 0;
+  // Why the last Status() was not ready, in the operator's words ("queue
+  // not found", "stopped", "No such file or directory").
+  virtual std::string NotReadyReason() const = 0;
 };
 
 // A destination from its setting text; "none" and "" give no printer

@@ -28,14 +28,19 @@ class CupsPrinter final : public Printer {
   std::uint8_t Status() override {
     Dests found;
     cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue_.c_str(), nullptr);
-    if (dest == nullptr) return kPrinterIoError | kPrinterTimeOut;
+    if (dest == nullptr) {
+      reason_ = cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? "print server not reachable"
+                                                                         : "queue not found";
+      return kPrinterIoError | kPrinterTimeOut;
+    }
     found.count = 1;
     found.dests = dest;
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
     const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    if (state != nullptr && std::atoi(state) == kStopped) return kPrinterIoError;
-    if (accepting != nullptr && std::strcmp(accepting, "true") != 0) return kPrinterIoError;
-    return kPrinterReady;
+    reason_.clear();
+    if (state != nullptr && std::atoi(state) == kStopped) reason_ = "stopped";
+    else if (accepting != nullptr && std::strcmp(accepting, "true") != 0) reason_ = "not accepting jobs";
+    return reason_.empty() ? kPrinterReady : kPrinterIoError;
   }
 
   // One raw job: the bytes go to the printer as they are.
@@ -54,12 +59,14 @@ class CupsPrinter final : public Printer {
   }
 
   std::string Describe() const override { return "cups:" + queue_; }
+  std::string NotReadyReason() const override { return reason_; }
 
  private:
   // The library says why in its own words; the caller needs an errno value.
   static int Failed() { return cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ? ECONNREFUSED : EIO; }
 
   std::string queue_;
+  std::string reason_;
 };
 
 }  // namespace

@@ -23,6 +23,8 @@ std::atomic<bool> g_redraw{false};
 // for none; and whether the tick thread has released the lines for it.
 std::atomic<std::int64_t> g_terminateSince{0};
 std::atomic<bool> g_stallReleased{false};
+// Set when the process went on after a stop; the keyer takes it.
+std::atomic<bool> g_continued{false};
 
 std::int64_t MonotonicMicros() {
   timespec ts{};
@@ -38,6 +40,12 @@ void Poke() {
 }
 
 void OnSignal(int sig) {
+  if (sig == SIGCONT) {
+    // Back from a stop this process could not see coming (SIGSTOP): the
+    // message it cut must not go on from the middle of an element.
+    RunEmergencyStage(EmergencyStage::kKeyingLines);
+    g_continued = true;
+  }
   if (sig == SIGWINCH || sig == SIGCONT)
     g_redraw = true;
   else {
@@ -71,7 +79,10 @@ void OnSuspend(int) {
   sa.sa_handler = OnSuspend;
   sigaction(SIGTSTP, &sa, nullptr);
   ReenterTerminalNow();
-  ResumeKeyingLines();  // the lines were latched idle for the stop
+  // The lines stay latched idle: the keyer drops the message the stop cut
+  // and only then lets them move, so nothing keys half an element without
+  // its PTT lead-in.
+  g_continued = true;
   g_redraw = true;
   Poke();
   errno = saved;
@@ -117,6 +128,12 @@ PendingSignals TakePendingSignals() {
 
 void WakeKeyWait() {
   if (g_pipe[1] >= 0) Poke();
+}
+
+bool TakeContinuedAfterStop() {
+  if (!g_continued.exchange(false)) return false;
+  // A termination keeps its latch: the lines stay idle on the way out.
+  return g_terminateSince.load() == 0;
 }
 
 void ReleaseLinesIfTerminationStalls() {

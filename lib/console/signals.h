@@ -34,6 +34,9 @@ int InstallSignalHandlers();
 PendingSignals TakePendingSignals();
 // Wakes a loop that waits on the pipe (from any thread).
 void WakeKeyWait();
+// True once after the process went on from a stop (the keying lines are
+// still latched idle); false while a termination is pending.
+bool TakeContinuedAfterStop();
 // The second line of defence, for the tick thread: once a termination has
 // waited longer than the grace for the main thread, the keying lines are
 // released (and stay latched). Cheap when no termination was asked for.

@@ -37,6 +37,10 @@ struct SavedTerminal {
   termios cooked{};
   termios raw{};
   bool haveTermios = false;
+  // Set when output had to be made non-blocking on the shared descriptor
+  // itself: its flags as the shell left them, put back on every way out.
+  int shellFlags = 0;
+  bool ownsNonBlocking = false;
   std::atomic<bool> active{false};
 };
 SavedTerminal g_saved;
@@ -72,11 +76,26 @@ void WriteWithin(int fd, const char* bytes, std::size_t n, int withinMs) {
   }
 }
 
+// Output never blocks. Where the terminal may not be opened again (the
+// program runs as another user than the terminal's owner), the shared
+// descriptor itself is made non-blocking while entered, and its flags are
+// put back whenever the terminal is restored: at the end, at a stop, and
+// from the emergency undo.
+
 // A non-blocking descriptor of its own for the terminal on `fd`, or -1.
+// Reopening needs permission on the terminal device, which a program run
+// as another user than the terminal's owner (su, sudo -u) does not have.
 int OpenNonBlockingWriter(int fd) {
   if (!::isatty(fd)) return -1;
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The shared descriptor's O_NONBLOCK while the terminal is entered, for
+// when no descriptor of our own could be opened. Async-signal-safe.
+void SetSharedNonBlocking(bool on) {
+  if (!g_saved.ownsNonBlocking) return;
+  ::fcntl(g_saved.outFd, F_SETFL, on ? (g_saved.shellFlags | O_NONBLOCK) : g_saved.shellFlags);
 }
 
 }  // namespace
@@ -86,6 +105,7 @@ void RestoreTerminalNow() {
   const int saved = errno;
   WriteWithin(g_saved.outFd, kLeaveSeq, sizeof kLeaveSeq - 1, kModeWriteMs);
   if (g_saved.haveTermios) ::tcsetattr(g_saved.inFd, TCSANOW, &g_saved.cooked);
+  SetSharedNonBlocking(false);  // the shell gets its descriptor back as it was
   errno = saved;
 }
 
@@ -93,18 +113,26 @@ void ReenterTerminalNow() {
   if (g_saved.active.exchange(true)) return;
   const int saved = errno;
   if (g_saved.haveTermios) ::tcsetattr(g_saved.inFd, TCSANOW, &g_saved.raw);
+  SetSharedNonBlocking(true);
   WriteWithin(g_saved.outFd, kEnterSeq, sizeof kEnterSeq - 1, kModeWriteMs);
   errno = saved;
 }
 
 void Terminal::Enter() {
   if (entered_) return;
-  // Without a descriptor of its own (not a terminal, or one we may not
-  // open again) output blocks as it always did.
+  // Without a descriptor of its own (one we may not open again) the
+  // terminal's own descriptor is non-blocking while the terminal is
+  // entered. Output that is no terminal blocks as it always did.
   const int writer = OpenNonBlockingWriter(out_);
   writeFd_ = writer >= 0 ? writer : out_;
   g_saved.inFd = in_;
   g_saved.outFd = writeFd_;
+  g_saved.ownsNonBlocking = false;
+  if (writer < 0 && ::isatty(out_)) {
+    const int flags = ::fcntl(out_, F_GETFL);
+    g_saved.shellFlags = flags;
+    g_saved.ownsNonBlocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  }
   g_saved.haveTermios = ::tcgetattr(in_, &g_saved.cooked) == 0;
   if (g_saved.haveTermios) {
     g_saved.raw = g_saved.cooked;
@@ -122,6 +150,7 @@ void Terminal::Leave() {
   RestoreTerminalNow();
   RemoveEmergencyHook(EmergencyStage::kTerminal, &RestoreTerminalNow);
   g_saved.outFd = out_;
+  g_saved.ownsNonBlocking = false;
   if (writeFd_ != out_) ::close(writeFd_);
   writeFd_ = out_;
   entered_ = false;

@@ -9,10 +9,10 @@
 #include "logger/commands/output_commands.h"
 #include "logger/commands/quit.h"
 #include "logger/commands/rate_charts.h"
-#include "logger/commands/settings_panel.h"
-#include "logger/core/clock_dialogs.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/screens/clock_dialogs.h"
 #include "logger/core/contest_rules.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/keyer.h"
 
 namespace zelmor {

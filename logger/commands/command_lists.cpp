@@ -6,7 +6,7 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "logger/core/contest_rules.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 
 namespace zelmor {
 namespace {
@@ -14,8 +14,11 @@ namespace {
 constexpr int kBlue = 1, kGreen = 2, kMagenta = 5, kLightGrey = 7, kLightCyan = 11, kWhite = 15;
 constexpr int kAreaRows = 7;
 constexpr int kFilterCol = 5;
-constexpr int kMarkCol = 6, kMarkCells = 46;
-constexpr std::uint8_t kMarkMask = 0x50;
+// The current band's row is marked by turning its light grey background to
+// black: green, light cyan and white all stay readable on it (a green
+// background would hide the worked provinces).
+constexpr int kMarkCol = 1, kMarkCells = kLowerArea.x2 - kLowerArea.x1 + 1;
+constexpr std::uint8_t kMarkMask = 0x70;
 
 void SelectLowerArea(Screen& s, int background) {
   s.SetTextBackground(background);

@@ -1,5 +1,7 @@
 #include "logger/commands/database_search.h"
 
+#include <optional>
+
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
@@ -16,8 +18,10 @@ void SearchDatabase(Logger& logger) {
   OpenPopup(s, logger.popups, 50, 2, 77, 4, " SEARCH DBASE ", 11, 12);
   s.ClrScr();
   s.GotoXY(3, 1);
-  const std::string text = UpcaseText(logger.console.ReadLine(15));
+  const std::optional<std::string> typed = logger.console.ReadLineOrEscape(15);
   ClosePopup(s, logger.popups);
+  if (!typed) return;  // Esc: no list
+  const std::string text = UpcaseText(*typed);
 
   OpenPopup(s, logger.popups, 50, 2, 76, 25, " FOUND in DBASE ", 11, 12);
   s.ClrScr();

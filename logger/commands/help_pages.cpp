@@ -4,7 +4,7 @@
 #include "lib/ui/cells.h"
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/main_screen.h"
 
 namespace zelmor {
 namespace {

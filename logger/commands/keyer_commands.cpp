@@ -4,7 +4,7 @@
 
 #include "lib/util/ports.h"
 #include "logger/commands/decimal.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
 #include "logger/keyer/cq_loop.h"
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/lines.h"
@@ -49,7 +49,7 @@ void PortCommand(Logger& logger, std::string_view text, PortKindWord kind) {
     ShowStatus(logger, kPortStatusEnd, std::string("  No ") + (com ? "COM" : "LPT") + n + "on this machine...");
     return;
   }
-  const std::uint16_t reg = base != 0 ? static_cast<std::uint16_t>(base + (com ? 4 : 2)) : logger.contest.KeyingPort;
+  const std::uint16_t reg = base != 0 ? static_cast<std::uint16_t>(base + (com ? 4 : 2)) : ActiveKeyingPort(logger.contest);
   SwitchKeyingPort(logger, reg);
   WritePanelValue(logger, panel::kPort, text);
 }

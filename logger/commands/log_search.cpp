@@ -5,7 +5,8 @@
 #include "lib/ui/keyboard.h"
 #include "lib/ui/popup.h"
 #include "lib/util/text.h"
-#include "logger/core/main_screen.h"
+#include "logger/commands/decimal.h"
+#include "logger/screens/main_screen.h"
 
 namespace zelmor {
 namespace {
@@ -54,11 +55,13 @@ void SearchLog(Logger& logger) {
   s.ClrScr();
   s.SetTextColor(kWhite);
   s.GotoXY(3, 1);
-  const std::string text = UpcaseText(logger.console.ReadLine(12));
+  const std::optional<std::string> typed = logger.console.ReadLineOrEscape(12);
   ClosePopup(s, logger.popups);
+  const std::string text = typed ? UpcaseText(*typed) : std::string();
 
+  // Esc or an empty text leaves the entry line where it was, mid-QSO.
   int k = logger.table.CurrentRecord;
-  if (k > 1) {
+  if (k > 1 && !text.empty()) {
     do {
       --k;
     } while (k > 1 && !QsoMatches(logger.table.Slot(k), text));
@@ -75,8 +78,11 @@ void JumpToQso(Logger& logger) {
   s.SetTextColor(kWhite);
   s.WriteFrom(3, 1, "QSO Nr : ");
   // Five digits fill the box's line.
-  const std::optional<long> number = logger.console.ReadNumber(5);
+  const std::optional<std::string> typed = logger.console.ReadLineOrEscape(5);
   ClosePopup(s, logger.popups);
+  // Esc: no jump. Blanks around the number are allowed.
+  const std::optional<long> number =
+      typed ? ReadDecimal(std::string_view(*typed).substr(0, typed->find_last_not_of(' ') + 1)) : std::nullopt;
   if (!number || *number < 1 || *number >= logger.table.NextRecord) return;
   {
     auto guard = logger.TickGuard();

@@ -1,10 +1,11 @@
 #include "logger/commands/notebook.h"
 
+#include <cstring>
 #include <string>
 
 #include "lib/ui/popup.h"
-#include "logger/commands/field_editor.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/dialog_field_editor.h"
+#include "logger/screens/settings_panel.h"
 
 namespace zelmor {
 namespace {
@@ -159,6 +160,12 @@ void EditNotes(Logger& logger) {
   }
 }
 
+// A note left with Esc or copied is kept like one finished with Enter: the
+// new note it was typed on becomes a note, with a new empty one after it.
+void CountTheNewNote(Notebook& nb) {
+  if (nb.NoteCurrent == nb.NoteNext && nb.NoteNext < kNoteSlots && !NoteEmpty(nb.Slot(nb.NoteNext))) ++nb.NoteNext;
+}
+
 }  // namespace
 
 void NoteUp(Logger& logger) {
@@ -188,12 +195,18 @@ void OpenNotebook(Logger& logger) {
   for (int row = 1; row <= kRows; ++row) s.WriteFrom(1, row, kHelpLines[row - 1]);
 
   Notebook& nb = logger.notes;
+  const Notebook before = nb;
   nb.NoteCurrent = nb.NoteNext;
   s.SetTextBackground(1);
   OpenPopup(s, logger.popups, 34, 2, 78, 8, kTitle, 11, 11);
   s.ClrScr();
   ShowOpeningNotes(logger);
   EditNotes(logger);
+  CountTheNewNote(nb);
+  // Saved at the next idle moment when anything the file holds changed.
+  const auto kept = static_cast<std::size_t>(nb.NoteNext - 1) * kNoteRecordSize;
+  if (nb.NoteNext != before.NoteNext || std::memcmp(&nb.NoteTable[1], &before.NoteTable[1], kept) != 0)
+    nb.NotesUnsaved = true;
 
   ClosePopup(s, logger.popups);
   ClosePopup(s, logger.popups);

@@ -7,8 +7,9 @@
 namespace zelmor {
 
 // Opens on a new empty note after the last one and returns when the operator
-// leaves with Esc or copies a note. What was typed stays in memory; Ctrl-N
-// writes it. The caller redraws the entry line, which then shows a copied
+// leaves with Esc or copies a note; a note typed on the new one counts
+// however it was left. Changed notes are marked unsaved: the idle moments
+// of the key wait write them, Ctrl-N at once. The caller redraws the entry line, which then shows a copied
 // call and province.
 void OpenNotebook(Logger& logger);
 

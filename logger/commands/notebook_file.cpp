@@ -1,10 +1,12 @@
 #include "logger/commands/notebook_file.h"
 
 #include <cstring>
+#include <string>
 
 #include "lib/console/fatal.h"
 #include "lib/console/files.h"
-#include "logger/commands/settings_panel.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/screens/write_failure.h"
 
 namespace zelmor {
 
@@ -34,9 +36,35 @@ void LoadContestNotes(Logger& logger) {
 
 void SaveNotes(Logger& logger) {
   const std::string name = NoteFileName(logger);
-  if (int err = WriteNotes(logger.notes, name)) RunTimeError(name, "write", err);
+  if (int err = WriteNotes(logger.notes, name)) {
+    logger.notes.NotesUnsaved = true;
+    ShowFileNotWritten(logger, name, err);
+    return;
+  }
+  logger.notes.NotesUnsaved = false;
   constexpr int kNoticeRow = 19;
   ShowNotice(logger, kNoticeRow, " Note-book saved -> " + name + " ");
+}
+
+void AutoSaveNotes(Logger& logger, NoteSaveState& state, AutoSaveClock::time_point now) {
+  if (!logger.notes.NotesUnsaved || state.showing || now < state.retryAfter) return;
+  const std::string name = NoteFileName(logger);
+  const int err = WriteNotes(logger.notes, name);
+  if (err == 0) {
+    logger.notes.NotesUnsaved = false;
+    state.failureShown = false;
+    return;
+  }
+  // A full disk stays full for a while: no use trying at every key.
+  state.retryAfter = now + kAutoSaveRetry;
+  if (state.failureShown) return;
+  state.failureShown = true;
+  struct Showing {
+    bool& flag;
+    explicit Showing(bool& f) : flag(f) { flag = true; }
+    ~Showing() { flag = false; }
+  } showing(state.showing);
+  ShowFileNotWritten(logger, name, err);
 }
 
 }  // namespace zelmor

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "logger/core/auto_save.h"
 #include "logger/core/logger.h"
 
 namespace zelmor {
@@ -20,7 +21,18 @@ int WriteNotes(const Notebook& notes, std::string_view fileName);
 
 // Start-up: the contest's notes, when it has a notebook file.
 void LoadContestNotes(Logger& logger);
-// Ctrl-N: writes the notebook and says so on row 19.
+// Ctrl-N: writes the notebook and says so on row 19. A failed write is
+// shown in an error box; the notes stay in memory, marked unsaved.
 void SaveNotes(Logger& logger);
+
+// The notebook's part of the idle save: changed notes are written. A failed
+// write is shown once, then tried again quietly every kAutoSaveRetry until
+// it succeeds; the logger goes on meanwhile.
+struct NoteSaveState {
+  AutoSaveClock::time_point retryAfter{};
+  bool failureShown = false;
+  bool showing = false;  // the error box waits for a key, and the key wait saves
+};
+void AutoSaveNotes(Logger& logger, NoteSaveState& state, AutoSaveClock::time_point now);
 
 }  // namespace zelmor

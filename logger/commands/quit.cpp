@@ -6,31 +6,62 @@
 #include "lib/console/fatal.h"
 #include "lib/ui/cells.h"
 #include "lib/ui/popup.h"
+#include "logger/commands/notebook_file.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
 
 namespace zelmor {
 
-void SaveAllAtQuit(Logger& logger) {
-  // The transmitter first: the keyer is stopped and its lines idle before
-  // any file is written, so a file error never leaves the key down.
-  if (logger.keyer) RemoveKeyer(logger);
-  logger.console.SetIdleTask({});  // everything is written below
-  // Every file is tried, whatever became of the one before.
+namespace {
+
+// Writes every file the logger keeps in memory, each tried whatever became
+// of the one before; the log is rewritten only when `rewriteLog`. Returns a
+// line ("\n  ...") for each file that could not be written, or "".
+std::string SaveFilesSayingWhatFailed(Logger& logger, std::chrono::milliseconds patience, bool rewriteLog) {
   std::string trouble;
   if (int err = WriteContestFile(logger.ParFileName, logger.contest))
     trouble += "\n  " + logger.ParFileName + " could not be written (" + DiskTrouble(err) +
                "): CW messages, settings and operating time changed since it was last saved are not in it.";
-  if (int err = RewriteLog(logger.table, logger.LogFileName))
-    trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
-               "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
+  if (rewriteLog) {
+    if (int err = RewriteLog(logger.table, logger.LogFileName))
+      trouble += "\n  " + logger.LogFileName + " could not be rewritten (" + DiskTrouble(err) +
+                 "). Every committed QSO is already on disk in " + logger.LogFileName + ".";
+  }
+  if (logger.notes.NotesUnsaved) {
+    const std::string name = NoteFileName(logger);
+    if (int err = WriteNotes(logger.notes, name))
+      trouble += "\n  " + name + " could not be written (" + DiskTrouble(err) +
+                 "): notes changed since it was last saved are not in it.";
+  }
   if (logger.db.DbChanged) {
-    if (int err = SaveCallDatabase(logger.db))
+    if (int err = SaveCallDatabase(logger.db, patience))
       trouble += "\n  " + std::string(kCallDatabaseFileName) + " could not be written (" + DiskTrouble(err) +
                  "): calls learnt since it was last saved are not in it.";
   }
+  return trouble;
+}
+
+// The transmitter first: the keyer is stopped and its lines idle before
+// any file is written, so a file error never leaves the key down.
+void StopForTheEnd(Logger& logger) {
+  if (logger.keyer) RemoveKeyer(logger);
+  logger.console.SetIdleTask({});  // everything is written by the caller
+}
+
+}  // namespace
+
+void SaveAllAtQuit(Logger& logger, std::chrono::milliseconds patience) {
+  StopForTheEnd(logger);
+  const std::string trouble = SaveFilesSayingWhatFailed(logger, patience, true);
   if (!trouble.empty()) FatalMessage("the files could not all be saved at quit:" + trouble);
+}
+
+void EndAfterQsoNotWritten(Logger& logger, int qso, int err) {
+  StopForTheEnd(logger);
+  // The log is the file that failed: everything else is still tried.
+  const std::string trouble = SaveFilesSayingWhatFailed(logger, kCallDatabaseQuitPatience, false);
+  FatalMessage(QsoNotWritten(qso, logger.LogFileName, err) + (trouble.empty() ? "" : "\nNot saved either:" + trouble));
 }
 
 bool QuitDialog(Logger& logger) {
@@ -54,7 +85,7 @@ bool QuitDialog(Logger& logger) {
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();
-  SaveAllAtQuit(logger);
+  SaveAllAtQuit(logger, kCallDatabaseQuitPatience);
   return true;
 }
 

@@ -29,7 +29,8 @@ AutoSaveState StartAutoSave(Logger& logger, AutoSaveClock::time_point now) {
 void AutoSaveNow(Logger& logger, AutoSaveState& state, AutoSaveClock::time_point now) {
   if (now < state.retryAfter) return;
   bool failed = false;
-  if (logger.db.DbUnsaved) failed = SaveCallDatabase(logger.db) != 0;
+  // Never waits on another logger's lock: it is tried again later.
+  if (logger.db.DbUnsaved) failed = SaveCallDatabase(logger.db, std::chrono::milliseconds(0)) != 0;
   const bool settingsChanged = !SameSettings(logger.contest, state.saved);
   const bool timeDue =
       now - state.ticksSavedAt >= kOperatingTimeSaveEvery && OperatingTicks(logger) != state.saved.OperatingTicks;

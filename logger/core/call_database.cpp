@@ -98,13 +98,17 @@ void ClearDbHits(CallDatabase& db) {
 }
 
 void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_view province) {
+  // The hits of the entry line's last look-up may belong to another call (an
+  // older QSO committed after Up, a duplicate that skipped the look-up), so
+  // the committed call is looked up afresh.
+  FindCall(db, call);
   if (!db.FoundInDb || ProvinceIsNewForCall(db, province)) LearnCall(db, call, province);
   ClearDbHits(db);
 }
 
-int SaveCallDatabase(CallDatabase& db) {
+int SaveCallDatabase(CallDatabase& db, std::chrono::milliseconds patience) {
   FileUpdateLock lock;
-  if (int err = lock.Acquire(kCallDatabaseFileName)) return err;
+  if (int err = lock.Acquire(kCallDatabaseFileName, patience)) return err;
   std::vector<std::string> lines;
   if (int err = ReadTextLines(kCallDatabaseFileName, lines); err && err != ENOENT) return err;
   std::unordered_set<std::string> present;

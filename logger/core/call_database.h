@@ -7,6 +7,7 @@
 // line format: the call left-aligned in 14 characters, the province letter in
 // the 15th.
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,10 @@
 namespace zelmor {
 
 constexpr std::string_view kCallDatabaseFileName = "SP_CALL.DAT";
+// How long the saves at the end wait for another logger's lock on the file:
+// a confirmed quit a few seconds, an end by signal (which must be quick) less.
+constexpr std::chrono::milliseconds kCallDatabaseQuitPatience{3000};
+constexpr std::chrono::milliseconds kCallDatabaseSignalPatience{400};
 constexpr std::size_t kDbCapacity = 7000;
 constexpr std::size_t kDbEntrySize = 15;
 constexpr std::size_t kDbCallWidth = 14;
@@ -83,7 +88,8 @@ void LearnCommittedCall(CallDatabase& db, std::string_view call, std::string_vie
 // every line it holds now is kept as it is, the learnt entries it lacks are
 // added after them in the order learnt, CR LF after each line, and the file
 // is replaced atomically. Another logger's entries are never lost, and the
-// file never shrinks. Clears DbUnsaved; returns 0 or the errno.
-int SaveCallDatabase(CallDatabase& db);
+// file never shrinks. Waits at most `patience` for another holder of the
+// lock (EWOULDBLOCK when it kept it). Clears DbUnsaved; returns 0 or the errno.
+int SaveCallDatabase(CallDatabase& db, std::chrono::milliseconds patience);
 
 }  // namespace zelmor

@@ -152,12 +152,24 @@ ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
   read.HomeAddress = Cut(line(kHomeLine), kNameLineMax);
   read.PortableAddress = Cut(line(kPortableLine), kNameLineMax);
   read.StationClass = Cut(line(kClassLine), kStationClassMax);
-  // An address from another machine, or out of the 16-bit range, is simply
-  // not one of our ports.
-  read.KeyingPort = IsKeyingRegister(ports, *port) ? static_cast<std::uint16_t>(*port) : FallbackKeyingPort(ports);
-  // The start-up default names no port: a contest set up without one asked for none.
-  if (read.KeyingPort != *port && *port != kDefaultKeyingPort)
-    status.portNotice = FallbackNotice(ports, *port, read.KeyingPort);
+  // An address from another machine is not one of our ports in this run; it
+  // stays the chosen one, so an adapter unplugged today keys again once it
+  // is back. Only a number beyond 16 bits, which names no port anywhere, is
+  // replaced.
+  const bool fits = *port >= 0 && *port <= std::numeric_limits<std::uint16_t>::max();
+  if (IsKeyingRegister(ports, *port)) {
+    read.KeyingPort = static_cast<std::uint16_t>(*port);
+  } else {
+    const std::uint16_t standIn = FallbackKeyingPort(ports);
+    if (fits) {
+      read.KeyingPort = static_cast<std::uint16_t>(*port);
+      read.StandInKeyingPort = standIn;
+    } else {
+      read.KeyingPort = standIn;
+    }
+    // The start-up default names no port: a contest set up without one asked for none.
+    if (*port != kDefaultKeyingPort) status.portNotice = FallbackNotice(ports, *port, standIn);
+  }
   for (std::size_t i = 0; i < kCwMessageCount; ++i)
     read.CwMessages[i] = Cut(line(kFirstMessageLine + static_cast<int>(i)), kCwMessageMax);
   read.OperatingTicks = static_cast<std::uint32_t>(*ticks);

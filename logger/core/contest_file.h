@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,30 @@ struct ContestData {
   std::string HomeAddress;
   std::string PortableAddress;
   std::string StationClass;  // "SOSB", "SOMB" or "MOMB"
-  // Register the keyer drives: a serial base + 4 or a parallel base + 2.
+  // Register the operator chose, a serial base + 4 or a parallel base + 2:
+  // what line 7 holds, kept even while its port is not on this machine.
   std::uint16_t KeyingPort = kDefaultKeyingPort;
+  // Set for this run only when `KeyingPort` is not one of this machine's
+  // ports (an unplugged adapter): the register that keys instead. Never
+  // written, so the next run with the port back keys the chosen one.
+  std::optional<std::uint16_t> StandInKeyingPort;
   std::array<std::string, kCwMessageCount> CwMessages;  // F1..F12
   std::uint32_t OperatingTicks = 0;
   std::uint8_t QrqStep = 0;  // WPM added to accelerated message parts
   bool DbaseOn = false;
 };
+
+// The register the keyer drives in this run: the stand-in while the chosen
+// port is missing, else the chosen one.
+inline std::uint16_t ActiveKeyingPort(const ContestData& data) {
+  return data.StandInKeyingPort.value_or(data.KeyingPort);
+}
+
+// The operator picks a port: it is stored and keys from now on.
+inline void ChooseKeyingPort(ContestData& data, std::uint16_t reg) {
+  data.KeyingPort = reg;
+  data.StandInKeyingPort.reset();
+}
 
 // Equal in everything the contest file holds but the operating time, which
 // ticks on by itself.
@@ -68,10 +86,10 @@ bool ValidContestName(std::string_view name);
 // The messages a new contest starts with, built around the own call.
 std::array<std::string, kCwMessageCount> DefaultCwMessages(std::string_view ownCall);
 
-// Reads `name` (found case-blind) into `data`. A stored keying register is
-// kept only when it belongs to a port this machine has (`ports`); otherwise
-// the keyer falls back to the first parallel port, or, on a machine without
-// one, to the start-up default.
+// Reads `name` (found case-blind) into `data`. A stored keying register
+// that belongs to no port this machine has (`ports`) stays the chosen one;
+// the stand-in for this run is the first parallel port, or, on a machine
+// without one, the start-up default.
 ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
                                   ContestData& data);
 

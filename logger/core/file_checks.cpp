@@ -21,6 +21,7 @@ std::string DiskTrouble(int err) {
     case EISDIR: return "a directory is in the way";
     case EFBIG: return "the file has reached the size limit";
     case EIO: return "the disk reported an error";
+    case EWOULDBLOCK: return "another program holds its lock";
     default: return std::strerror(err);
   }
 }
@@ -58,8 +59,10 @@ int RemoveInterruptedWrites(std::string_view contestName) {
     return false;
   });
   if (any) {
+    // A holder that keeps the lock may be writing its temporary: the
+    // leftovers wait for the next start.
     FileUpdateLock lock;
-    if (lock.Acquire(kCallDatabaseFileName) == 0) removed += RemoveAtomicTemporaries(isDatabase);
+    if (lock.Acquire(kCallDatabaseFileName, std::chrono::milliseconds(0)) == 0) removed += RemoveAtomicTemporaries(isDatabase);
   }
   return removed;
 }

@@ -12,35 +12,42 @@
 namespace zelmor {
 namespace {
 
+// Cuts a field read from the file to its maximum, keeping its bytes.
 template <std::size_t N>
-void CopyField(PString<N>& to, const PString<N>& from) {
-  to = from;
-  if (to.length > N) to.length = static_cast<std::uint8_t>(N);  // keep the bytes, cut the length
+void CutToMaximum(PString<N>& field) {
+  if (field.length > N) field.length = static_cast<std::uint8_t>(N);
 }
 
 }  // namespace
 
 LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::string& logName) {
   LogLoadResult result;
-  LogRecords log = ReadLogRecords(logName);
-  result.error = log.error;
-  result.tornBytes = log.tornBytes;
-  if (result.error != 0) return result;
-  int k = 0;
-  for (std::size_t i = 0; i < log.records.size(); ++i) {
-    const QsoRecord& scratch = log.records[i];
-    k = static_cast<int>(i) + 1;
-    QsoRecord& slot = table.Slot(k);
-    CopyField(slot.Date, scratch.Date);
-    CopyField(slot.Time, scratch.Time);
-    CopyField(slot.Band, scratch.Band);
-    CopyField(slot.Call, scratch.Call);
-    CopyField(slot.RstSent, scratch.RstSent);
-    CopyField(slot.RstRcvd, scratch.RstRcvd);
-    CopyField(slot.Province, scratch.Province);
-    CopyField(slot.Mode, scratch.Mode);
-    CopyField(slot.MultMark, scratch.MultMark);
-    slot.Points = scratch.Points;
+  // The records are read straight into slots 1.. (a long log is copied
+  // once), with room for kStableSlots more so that the table does not move
+  // while the keyer's tick reads the entry record in place.
+  const int allocated = table.Allocated();
+  table.slots.resize(1);
+  const LogReadStatus read = AppendLogRecords(logName, table.slots, kStableSlots);
+  result.error = read.error;
+  result.tornBytes = read.tornBytes;
+  if (result.error != 0) {
+    table.slots.resize(1);
+    table.Slot(allocated);
+    return result;
+  }
+  const int k = table.Allocated();
+  for (int n = 1; n <= k; ++n) {
+    QsoRecord& slot = table.slots[static_cast<std::size_t>(n)];
+    slot.Nr = SlotNumber(n);  // the slot's number, not the stored one
+    CutToMaximum(slot.Date);
+    CutToMaximum(slot.Time);
+    CutToMaximum(slot.Band);
+    CutToMaximum(slot.Call);
+    CutToMaximum(slot.RstSent);
+    CutToMaximum(slot.RstRcvd);
+    CutToMaximum(slot.Province);
+    CutToMaximum(slot.Mode);
+    CutToMaximum(slot.MultMark);
     // A band or mode text no table knows (a file from elsewhere) is kept as
     // stored but counts in no total.
     const int band = BandIndexOf(slot.Band.View());
@@ -50,12 +57,13 @@ LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::strin
       table.CurrentMode = mode;
       ++table.QsoPerMode[static_cast<std::size_t>(mode)];
     }
-    RegisterMultiplier(table, worked, k, true);
+    RegisterMultiplier(table, worked, n, true);
     if (band) {
       ++table.QsoPerBand[static_cast<std::size_t>(band)];
       table.PointsPerBand[static_cast<std::size_t>(band)] += slot.Points;
     }
   }
+  table.Slot(std::max(allocated, k + 1));  // the free slots, as start-up made them
   table.CurrentRecord = k;
   result.records = k;
   table.NextRecord = k + 1;

@@ -16,7 +16,8 @@ struct LogLoadResult {
 
 // Fills the table from the log: fields copied (each cut to its maximum,
 // Nr left as the slot's own), band and mode followed, totals and the
-// multiplier register kept up; NextRecord set, its reports defaulted.
+// multiplier register kept up; NextRecord set, its reports defaulted. The
+// table is as AllocateQsoTable left it; a failed read leaves it so.
 LogLoadResult LoadLog(QsoTable& table, WorkedProvinces& worked, const std::string& logName);
 
 // Keeps the original of a log with a torn record under `backupName` (not

@@ -10,7 +10,7 @@
 #include "lib/console/console.h"
 #include "lib/console/port_table.h"
 #include "lib/ui/popup.h"
-#include "logger/commands/note_record.h"
+#include "logger/core/note_record.h"
 #include "logger/core/call_database.h"
 #include "logger/core/contest_file.h"
 #include "logger/core/contest_rules.h"
@@ -19,21 +19,6 @@
 #include "logger/core/qso_table.h"
 
 namespace zelmor {
-
-// What an entry-line editor returns to the entry loop.
-enum FieldExit : int {
-  kExitAccept = 0,
-  kExitPrevious = 1,
-  kExitJump = 2,
-  kExitRedrawn = 3,
-  kExitMessageStarted = 4,
-  kExitKeyer = 5,
-  kExitPartial = 6,
-  kExitRecordChanged = 8,
-  kExitWiped = 9,
-  kExitQuit = 254,
-  kExitNone = 255,  // no exit code set: the editor keeps editing
-};
 
 // Screen layout of the main screen (absolute coordinates).
 constexpr Rect kQsoWindow{2, 10, 60, 17};

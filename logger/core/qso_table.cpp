@@ -1,6 +1,8 @@
 #include "logger/core/qso_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 namespace zelmor {
 
@@ -14,9 +16,21 @@ std::string RightAligned(long value, int width) {
   return digits;
 }
 
+PString<4> SlotNumber(int n) {
+  char digits[12];
+  char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  const std::size_t count = static_cast<std::size_t>(digitsEnd - digits);
+  const std::size_t pad = count < 4 ? 4 - count : 0;
+  char text[16] = {' ', ' ', ' ', ' '};
+  std::copy(digits, digitsEnd, text + pad);
+  PString<4> nr;
+  nr.Assign(std::string_view(text, pad + count));
+  return nr;
+}
+
 QsoRecord FreshSlot(int n) {
   QsoRecord r;
-  r.Nr = RightAligned(n, 4);
+  r.Nr = SlotNumber(n);
   return r;
 }
 

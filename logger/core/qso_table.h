@@ -39,6 +39,10 @@ struct QsoTable {
 
 // Right-aligned decimal in `width` characters (longer numbers in full).
 std::string RightAligned(long value, int width);
+// The Nr of slot n: its number right-aligned in 4 characters (a longer
+// number cut to 4, as any text is), made without a heap string: the loader
+// writes one for every record of a long log.
+PString<4> SlotNumber(int n);
 // A slot as start-up leaves it: Nr = its number right-aligned in 4, all else zero.
 QsoRecord FreshSlot(int n);
 // Computes the capacity and allocates and pre-fills that many slots.

@@ -150,6 +150,14 @@ void ReleaseLines(Logger& logger) {
   ReleaseLinesHeld(keyer);
 }
 
+void ResumeAfterStop(Logger& logger) {
+  Keyer& keyer = *logger.keyer;
+  std::lock_guard lock(keyer.mutex);
+  StopKeyingHeld(logger, keyer);
+  ReleaseLinesHeld(keyer);
+  ResumeKeyingLines();
+}
+
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {
   Keyer& keyer = *logger.keyer;
   std::string name;
@@ -157,7 +165,7 @@ std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {
     std::lock_guard lock(keyer.mutex);
     ReleaseLinesHeld(keyer);
     LeaveExternalKeyer(keyer);
-    logger.contest.KeyingPort = reg;
+    ChooseKeyingPort(logger.contest, reg);
     name = BindMatching(logger, keyer, reg);
     if (!name.empty() && Parallel(keyer)) {
       SetOrClear(keyer, kParallelStrobe, true);

@@ -31,6 +31,10 @@ void ReportPortProblem(Logger& logger);
 void StopKeying(Logger& logger);
 // Puts key and PTT of the bound port in their idle state.
 void ReleaseLines(Logger& logger);
+// After a stop (SIGTSTP, then SIGCONT): the message the stop cut is dropped
+// as Esc drops it and the lines, latched idle for the stop, may move again.
+// Whatever is sent next starts with the PTT lead-in.
+void ResumeAfterStop(Logger& logger);
 // The COM and LPT commands: idle the old port's lines, make `reg` the
 // keying port and bind it without a stop (a parallel port gets STROBE and
 // then SELECT IN set, the idle key line). Returns the name as BindKeyingPort,

@@ -190,9 +190,8 @@ std::string ReadSetupFile(Logger& logger, std::string_view name) {
   return read.notice.empty() ? refused : read.notice;
 }
 
-void WriteSetupFile(Logger& logger, std::string_view name) {
-  const std::string file = ResolveName(name);
-  if (const int err = WriteFileAtomic(file, SetupFileText(logger)); err != 0) RunTimeError(file, "write", err);
+int WriteSetupFile(Logger& logger, std::string_view name) {
+  return WriteFileAtomic(ResolveName(name), SetupFileText(logger));
 }
 
 }  // namespace zelmor

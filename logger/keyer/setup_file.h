@@ -52,6 +52,7 @@ std::string ApplySetup(Logger& logger, std::string_view name, const SetupValues&
 // notice for a short or bad file, or "".
 std::string ReadSetupFile(Logger& logger, std::string_view name);
 // Writes the settings to `name` (its existing spelling when there is one).
-void WriteSetupFile(Logger& logger, std::string_view name);
+// Returns 0 or the errno; the file as it was stays whole on a failure.
+int WriteSetupFile(Logger& logger, std::string_view name);
 
 }  // namespace zelmor

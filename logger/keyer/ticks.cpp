@@ -81,6 +81,7 @@ std::array<char, 8> ClockTextOf(const Clock& clock) {
 
 void TimerTick(Logger& logger) {
   Keyer& keyer = *logger.keyer;
+  if (TakeContinuedAfterStop()) ResumeAfterStop(logger);
   bool chained = false;
   {
     std::lock_guard lock(keyer.mutex);
@@ -126,7 +127,7 @@ void UserTick(Logger& logger) {
 }
 
 std::string InstallKeyer(Logger& logger) {
-  std::string name = BindKeyingPort(logger, logger.contest.KeyingPort);
+  std::string name = BindKeyingPort(logger, ActiveKeyingPort(logger.contest));
   logger.keyer->machine.ticker->Start([&logger] { TimerTick(logger); });
   return name;
 }

@@ -10,7 +10,7 @@
 namespace zelmor {
 namespace {
 
-constexpr KeyCode kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74), kCtrlPgDn = Ext(0x76), kCtrlPgUp = Ext(0x84);
+using keys::kCtrlLeft, keys::kCtrlPgDn, keys::kCtrlPgUp, keys::kCtrlRight;
 
 // The ratio steps by tenths from 1.0 and must land exactly on 0.6 .. 1.5;
 // binary doubles drift off the tenths, so a stepped value close to a tenth is

@@ -86,7 +86,7 @@ std::string AdifFileName(const Logger& logger) { return logger.ContestName + ".A
 std::string AdifText(const Logger& logger) {
   std::string out;
   out.reserve(static_cast<std::size_t>(logger.table.NextRecord) * 120 + 256);
-  AddLine(out, "Export from ZELMOR ver " + std::string(VersionText) + " *** " + logger.contest.OwnCall + " *** " +
+  AddLine(out, "Export from ZELMOR ver " + std::string(FileVersionText) + " *** " + logger.contest.OwnCall + " *** " +
                    DateText(logger.console.clock()) + " <eoh>");
   char buffer[16];
   for (int k = 1; k < logger.table.NextRecord; ++k) {

@@ -32,9 +32,11 @@ std::string CabrilloDate(std::string_view date) {
          std::string(Piece(date, 0, 2));
 }
 
+// A call fills at least the 13 columns of its piece; a 14-character call
+// (as long as the entry field allows) is written whole, one column wider.
 std::string CabrilloCall(std::string_view call) {
-  std::string text = StripChar(call.substr(0, 13), ' ');
-  text.resize(13, ' ');
+  std::string text = StripChar(call.substr(0, 14), ' ');
+  if (text.size() < 13) text.resize(13, ' ');
   return text;
 }
 
@@ -79,7 +81,7 @@ std::string CabrilloText(const Logger& logger) {
   AddLine(out, "SOAPBOX: RIG:" + p.RigText);
   AddLine(out, "SOAPBOX: PWR:" + std::to_string(p.PowerWatts));
   AddLine(out, "SOAPBOX: ANT:" + p.AntennaText);
-  AddLine(out, "SOAPBOX: SW:ZELMOR-LOG(WW) ver " + std::string(VersionText));
+  AddLine(out, "SOAPBOX: SW:ZELMOR-LOG(WW) ver " + std::string(FileVersionText));
   const std::string ownCall = CabrilloCall(c.OwnCall);
   for (int k = 1; k < logger.table.NextRecord; ++k) {
     const QsoRecord& r = logger.table.slots[static_cast<std::size_t>(k)];

@@ -69,7 +69,7 @@ void SummarySheet(std::string& out, const Logger& logger, const DateTime& today)
   AddLine(out, "       ================");
   AddLine(out, "       TX/RX    : " + p.RigText);
   AddLine(out, "       A N T    : " + p.AntennaText);
-  AddLine(out, "       SOFTWARE : ZELMOR ver " + std::string(VersionText));
+  AddLine(out, "       SOFTWARE : ZELMOR ver " + std::string(FileVersionText));
   EmptyLines(out, 2);
   AddLine(out, "     This is to certify that in the contest I have operated");
   AddLine(out, "     my station in accordance to the license resolution, contest");
@@ -159,7 +159,7 @@ void QsoPages(std::string& out, const Logger& logger, int pages) {
     }
   }
   AddLine(out, dashes);
-  AddLine(out, "  ZELMOR  ver " + std::string(VersionText));
+  AddLine(out, "  ZELMOR  ver " + std::string(FileVersionText));
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-// The only place that talks to Hamlib.
-#include <hamlib/rig.h>
+// The only place that talks to Hamlib, through the calls of the library
+// loaded when the radio is first opened.
+#include <optional>
 
-#include <cstdarg>
-#include <mutex>
-
+#include "logger/rig/hamlib_library.h"
 #include "logger/rig/radio.h"
+#include "logger/rig/radio_problem.h"
 
 namespace zelmor {
 namespace {
@@ -14,30 +14,19 @@ namespace {
 constexpr const char* kTimeoutMs = "500";
 constexpr const char* kRetries = "0";
 
-// Hamlib writes its diagnostics to stderr, which is the logger's screen.
-int Silent(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) { return 0; }
-
-void SilenceHamlib() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    rig_set_debug(RIG_DEBUG_NONE);
-    rig_set_debug_callback(Silent, nullptr);
-  });
-}
-
 // rigerror() puts Hamlib's recent diagnostics before the message: the
 // reason is its last line.
-std::string Reason(int status) {
-  const char* text = rigerror(status);
+std::string Reason(const HamlibCalls& hamlib, int status) {
+  const char* text = hamlib.error(status);
   std::string reason = text ? text : "";
   while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
   if (auto nl = reason.find_last_of("\r\n"); nl != std::string::npos) reason.erase(0, nl + 1);
   return reason.empty() ? "Hamlib error " + std::to_string(status) : reason;
 }
 
-void SetConf(RIG* rig, const char* name, const std::string& value) {
-  const token_t token = rig_token_lookup(rig, name);
-  if (token != RIG_CONF_END) rig_set_conf(rig, token, value.c_str());
+void SetConf(const HamlibCalls& hamlib, RIG* rig, const char* name, const std::string& value) {
+  const token_t token = hamlib.tokenLookup(rig, name);
+  if (token != RIG_CONF_END) hamlib.setConf(rig, token, value.c_str());
 }
 
 RadioMode ModeOf(rmode_t mode) {
@@ -50,25 +39,31 @@ RadioMode ModeOf(rmode_t mode) {
 
 class HamlibRadio final : public Radio {
  public:
-  explicit HamlibRadio(RigSetting setting) : setting_(std::move(setting)) { SilenceHamlib(); }
+  HamlibRadio(RigSetting setting, const char* soname) : setting_(std::move(setting)), soname_(soname) {}
   ~HamlibRadio() override { Close(); }
 
   std::string Open() override {
     Close();
+    if (!hamlib_) {
+      std::string why;
+      hamlib_ = LoadHamlib(soname_, why);
+      if (!hamlib_) return why;
+    }
+    const HamlibCalls& h = *hamlib_;
     const bool network = setting_.kind == RigSetting::Kind::kRigctld;
-    rig_ = rig_init(network ? RIG_MODEL_NETRIGCTL : static_cast<rig_model_t>(setting_.model));
+    rig_ = h.init(network ? RIG_MODEL_NETRIGCTL : static_cast<rig_model_t>(setting_.model));
     if (!rig_) return "unknown Hamlib model " + std::to_string(setting_.model);
     // A model without a port (Hamlib's dummy) refuses a path.
     if (network || rig_->caps->port_type != RIG_PORT_NONE)
-      SetConf(rig_, "rig_pathname", network ? setting_.host + ":" + std::to_string(setting_.port) : setting_.device);
-    if (!network && setting_.baud > 0) SetConf(rig_, "serial_speed", std::to_string(setting_.baud));
-    SetConf(rig_, "timeout", kTimeoutMs);
-    SetConf(rig_, "retry", kRetries);
-    const int status = rig_open(rig_);
+      SetConf(h, rig_, "rig_pathname", network ? setting_.host + ":" + std::to_string(setting_.port) : setting_.device);
+    if (!network && setting_.baud > 0) SetConf(h, rig_, "serial_speed", std::to_string(setting_.baud));
+    SetConf(h, rig_, "timeout", kTimeoutMs);
+    SetConf(h, rig_, "retry", kRetries);
+    const int status = h.open(rig_);
     if (status != RIG_OK) {
-      rig_cleanup(rig_);
+      h.cleanup(rig_);
       rig_ = nullptr;
-      return Reason(status);
+      return RadioProblem(setting_, Reason(h, status));
     }
     return "";
   }
@@ -76,10 +71,12 @@ class HamlibRadio final : public Radio {
   std::string Read(RadioReading& reading) override {
     if (!rig_) return "not open";
     freq_t hz = 0;
-    if (int status = rig_get_freq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK) return Reason(status);
+    if (int status = hamlib_->getFreq(rig_, RIG_VFO_CURR, &hz); status != RIG_OK)
+      return RadioProblem(setting_, Reason(*hamlib_, status));
     rmode_t mode = RIG_MODE_NONE;
     pbwidth_t width = 0;
-    if (int status = rig_get_mode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK) return Reason(status);
+    if (int status = hamlib_->getMode(rig_, RIG_VFO_CURR, &mode, &width); status != RIG_OK)
+      return RadioProblem(setting_, Reason(*hamlib_, status));
     reading.hz = static_cast<std::int64_t>(hz + 0.5);
     reading.mode = ModeOf(mode);
     return "";
@@ -87,44 +84,48 @@ class HamlibRadio final : public Radio {
 
   std::string SetPtt(bool on) override {
     if (!rig_) return "not open";
-    const int status = rig_set_ptt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
-    return status == RIG_OK ? "" : Reason(status);
+    const int status = hamlib_->setPtt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 
   std::string SendMorse(const std::string& text) override {
     if (!rig_) return "not open";
-    const int status = rig_send_morse(rig_, RIG_VFO_CURR, text.c_str());
-    return status == RIG_OK ? "" : Reason(status);
+    const int status = hamlib_->sendMorse(rig_, RIG_VFO_CURR, text.c_str());
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 
   std::string StopMorse() override {
     if (!rig_) return "not open";
-    const int status = rig_stop_morse(rig_, RIG_VFO_CURR);
-    return status == RIG_OK ? "" : Reason(status);
+    const int status = hamlib_->stopMorse(rig_, RIG_VFO_CURR);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 
   std::string SetKeySpeed(int wpm) override {
     if (!rig_) return "not open";
     value_t value{};
     value.i = wpm;
-    const int status = rig_set_level(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, value);
-    return status == RIG_OK ? "" : Reason(status);
+    const int status = hamlib_->setLevel(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, value);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 
   void Close() override {
     if (!rig_) return;
-    rig_close(rig_);
-    rig_cleanup(rig_);
+    hamlib_->close(rig_);
+    hamlib_->cleanup(rig_);
     rig_ = nullptr;
   }
 
  private:
   RigSetting setting_;
-  RIG* rig_ = nullptr;
+  const char* soname_;
+  std::optional<HamlibCalls> hamlib_;  // loaded at the first Open
+  RIG* rig_ = nullptr;  // open only with hamlib_ loaded
 };
 
 }  // namespace
 
-std::unique_ptr<Radio> MakeHamlibRadio(const RigSetting& setting) { return std::make_unique<HamlibRadio>(setting); }
+std::unique_ptr<Radio> MakeHamlibRadio(const RigSetting& setting, const char* soname) {
+  return std::make_unique<HamlibRadio>(setting, soname);
+}
 
 }  // namespace zelmor

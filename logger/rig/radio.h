@@ -26,7 +26,11 @@ class Radio {
   virtual void Close() = 0;
 };
 
-// The radio of the setting through Hamlib (closed until Open).
-std::unique_ptr<Radio> MakeHamlibRadio(const RigSetting& setting);
+// The run-time library of the Hamlib the logger is built against.
+constexpr const char* kHamlibSoname = "libhamlib.so.4";
+
+// The radio of the setting through Hamlib (closed until Open). The library
+// (`soname`) is loaded at the first Open; while it cannot be, Open says why.
+std::unique_ptr<Radio> MakeHamlibRadio(const RigSetting& setting, const char* soname = kHamlibSoname);
 
 }  // namespace zelmor

@@ -67,11 +67,14 @@ class RigLink {
 
   // Kept by the main thread alone: what it has taken over from the radio.
   struct Followed {
-    std::string setting;  // "ZELMOR_RIG=...", the notice's start
+    std::string setting;  // "ZELMOR_RIG", the notice's start
     std::uint64_t serial = 0;
     RigReport report;          // the report as last read
     RadioPosition position;    // what the entry line last took over
     std::string noticeText;    // the notice on screen, "" for none
+    // Draws the screen row the notice covers (the settings panel's) again,
+    // whole; without it the row is left blank when the notice goes.
+    std::function<void()> redrawUnderNotice;
   } followed;
 
   // The link running on its own thread. The thread shares ownership, so a

@@ -45,7 +45,7 @@ void StartRig(Logger& logger, const char* setting, std::function<void()> wake) {
     timing.retryMs = 60'000;
   }
   std::shared_ptr<RigLink> link = RigLink::Start(std::move(radio), std::move(wake), timing);
-  link->followed.setting = std::string(kRigSettingName) + "=" + setting;
+  link->followed.setting = kRigSettingName;  // the reasons name the radio's place
   SetRigctldReleasePtt(&link->PttOnFlag());
   static const bool exitHook = std::atexit(StopRunningRig) == 0;
   (void)exitHook;

@@ -131,6 +131,49 @@ TEST_F(KeyerE2e, F4SendsTheOwnCallWithItsElementLengthsAndQuitReleasesTheLines) 
   EXPECT_EQ(ptt, 0);
 }
 
+// An adapter unplugged for one run must not cost the contest its port: the
+// file keeps COM1, and the next run with the adapter back keys it.
+TEST_F(KeyerE2e, ARunWithoutTheChosenPortKeepsItForTheNextRun) {
+  {
+    TmuxSession s(BuiltProgram("zelmor") + " test", dir_,
+                  {{"ZELMOR_COM1", ""}, {"ZELMOR_COM2", "virtual"}, {"ZELMOR_LPT1", ""}, {"ZELMOR_LPT3", "virtual"},
+                   {"ZELMOR_TRACE", trace_}});
+    ASSERT_TRUE(s.WaitForText("Keying port COM1 is not on this machine; keying LPT3")) << s.Dump();
+    s.SendKeys({"Escape"});
+    ASSERT_TRUE(s.WaitForText("STATISTICS"));
+    s.SendKeys({"M-x"});
+    ASSERT_TRUE(s.WaitForText("Are you sure ?"));
+    s.Type("y");
+    ASSERT_EQ(s.WaitForExit(), 0);
+  }
+  const std::string par = ReadFile(dir_ + "/TEST.PAR");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = par.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(par.substr(at, end - at));
+  ASSERT_GE(lines.size(), 7u) << par;
+  EXPECT_EQ(lines[6], std::to_string(0x3F8 + 4));
+
+  fs::remove(trace_);
+  auto s = Start();
+  EXPECT_TRUE(s->WaitForText("PORT CW   :   COM1")) << s->Dump();
+  s->SendKeys({"F1"});
+  std::vector<Event> events;
+  for (int waited = 0; waited < 5000 && LastTraced(events, "KEY") < 0; waited += 20) {
+    ::usleep(20'000);
+    events = ReadTrace(trace_);
+  }
+  ASSERT_NE(LastTraced(events, "KEY"), -1) << ReadFile(trace_);
+  const auto firstKey = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.line == "KEY"; });
+  const auto firstPtt = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.line == "PTT"; });
+  EXPECT_LT(firstPtt - events.begin(), firstKey - events.begin());
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?"));
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+  EXPECT_EQ(LastTraced(ReadTrace(trace_), "KEY"), 0);
+  EXPECT_EQ(LastTraced(ReadTrace(trace_), "PTT"), 0);
+}
+
 TEST_F(KeyerE2e, SigtermInTheMiddleOfAMessageReleasesKeyAndPtt) {
   auto s = Start();
   s->SendKeys({"F1"});  // the CQ message: long enough to be cut

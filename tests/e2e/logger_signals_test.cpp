@@ -2,7 +2,10 @@
 // virtual COM1 on a pseudo-terminal this test owns (every line change in
 // the trace file), and then a signal arrives or the terminal stops reading.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "logger/core/contest_file.h"
@@ -37,10 +41,18 @@ class LoggerOnPty : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // The logger on its pty, keying the CQ message.
-  std::unique_ptr<PtyProgram> StartKeying() {
+  // The logger on its pty, keying the CQ message; `asUser` (a uid) runs it
+  // as another user than the terminal's owner, as su or sudo -u do.
+  std::unique_ptr<PtyProgram> StartKeying(std::optional<uid_t> asUser = std::nullopt) {
+    std::vector<std::string> argv{BuiltProgram("zelmor"), "test"};
+    if (asUser) {
+      const std::string id = std::to_string(*asUser);
+      argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups"});
+      for (const auto& e : fs::recursive_directory_iterator(dir_)) ::chown(e.path().c_str(), *asUser, *asUser);
+      ::chown(dir_.c_str(), *asUser, *asUser);
+    }
     auto p = std::make_unique<PtyProgram>(
-        std::vector<std::string>{BuiltProgram("zelmor"), "test"},
+        argv,
         PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
                         {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
         dir_, true);
@@ -110,11 +122,126 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"SIGUSR2", SIGUSR2, false}, SignalCase{"SIGPIPE", SIGPIPE, false}),
     [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
+// A stop in the middle of the CQ message aborts it as Esc does: once the
+// program goes on nothing keys until the operator sends again, and that
+// message starts with the PTT lead-in. The pty's program leads a session of
+// its own, so SIGTSTP cannot stop it (an orphaned group): it goes on at once.
+struct StopCase {
+  const char* name;
+  int stop;
+  bool stops;  // the process really stops, and goes on with SIGCONT
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTable : public LoggerOnPty, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTable, AbortsTheMessageAndTheNextOneLeadsInWithPtt) {
+  const StopCase& c = GetParam();
+  auto p = StartKeying();
+  ASSERT_EQ(::kill(p->pid(), c.stop), 0);
+  if (c.stops) {
+    const auto stopped = p->Wait(true, 3s);
+    ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "the program did not stop";
+    p->ReadUntil([] { return false; }, 200ms);
+    ASSERT_EQ(::kill(p->pid(), SIGCONT), 0);
+  }
+  p->ReadUntil([] { return false; }, 300ms);
+  const auto settled = ReadTrace(trace_);
+  EXPECT_EQ(LastTraced(settled, "KEY"), 0) << ReadFile(trace_);
+  EXPECT_EQ(LastTraced(settled, "PTT"), 0) << ReadFile(trace_);
+  p->ReadUntil([] { return false; }, 600ms);
+  EXPECT_EQ(ReadTrace(trace_).size(), settled.size()) << "keying went on after the stop:\n" << ReadFile(trace_);
+
+  const long before = KeyDowns();
+  const std::size_t mark = ReadTrace(trace_).size();
+  p->Send("\x1bOS");  // F4: the own call
+  ASSERT_TRUE(p->ReadUntil([&] { return KeyDowns() > before; }, 5s)) << "F4 never keyed after the stop";
+  const auto events = ReadTrace(trace_);
+  const auto from = events.begin() + static_cast<std::ptrdiff_t>(mark);
+  const auto ptt = std::find_if(from, events.end(), [](const TraceEvent& e) { return e.line == "PTT"; });
+  const auto key = std::find_if(from, events.end(), [](const TraceEvent& e) { return e.line == "KEY"; });
+  ASSERT_NE(ptt, events.end());
+  ASSERT_NE(key, events.end());
+  EXPECT_EQ(ptt->value, 1);
+  EXPECT_EQ(key->value, 1);
+  // PTT first, by at least one 55 ms user tick of lead-in.
+  EXPECT_GE(key->micros - ptt->micros, 40'000) << ReadFile(trace_);
+
+  ASSERT_EQ(::kill(p->pid(), SIGTERM), 0);
+  ExpectReleasedAndRestored(*p, p->Wait(false, 5s));
+}
+
+INSTANTIATE_TEST_SUITE_P(StopAndGoOn, StopTable,
+                         ::testing::Values(StopCase{"SIGTSTP", SIGTSTP, false}, StopCase{"SIGSTOP", SIGSTOP, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+// Another process holds the lock on SP_CALL.DAT for good (a stopped second
+// logger): QSOs are still committed, messages still keyed, and SIGTERM still
+// ends the program at once, saying the learnt calls could not be saved.
+TEST_F(LoggerOnPty, AHeldCallDatabaseLockHoldsUpNeitherEntryNorKeyingNorTheEnd) {
+  ContestData data = TestStation("CW");
+  data.KeyingPort = 0x3F8 + 4;
+  data.DbaseOn = true;
+  WriteFile(dir_ + "/TEST.PAR", ContestFileText(data));
+  WriteFile(dir_ + "/SP_CALL.DAT", "");
+  const int holder = ::open((dir_ + "/SP_CALL.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  PtyProgram p({BuiltProgram("zelmor"), "test"},
+               PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
+                               {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
+               dir_, true);
+  ASSERT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  const auto logSize = [&] { return ReadFile(dir_ + "/TEST.LOG").size(); };
+  for (const char* call : {"SP9ABC", "SP5XYZ"}) {
+    const std::size_t before = logSize();
+    p.Send(std::string(call) + "\r\r\rK\r");
+    EXPECT_TRUE(p.ReadUntil([&] { return logSize() > before; }, 3s)) << call << " was not committed";
+    p.ReadUntil([] { return false; }, 300ms);  // an idle moment: the save of the learnt call is due
+  }
+  p.Send("\x1bOS");  // F4
+  EXPECT_TRUE(p.ReadUntil([&] { return KeyDowns() > 0; }, 3s)) << "the message was not keyed";
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(::kill(p.pid(), SIGTERM), 0);
+  const auto status = p.Wait(false, 5s);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, 1000ms) << "the end waited for the lock";
+  ::close(holder);
+  ExpectReleasedAndRestored(p, status);
+  EXPECT_NE(p.Output().find("SP_CALL.DAT could not be written (another program holds its lock)"), std::string::npos)
+      << p.Output();
+}
+
+// A trace named by a FIFO nobody reads held up the start before the first
+// screen: the logger starts and says the trace could not be opened.
+TEST_F(LoggerOnPty, ATraceFifoWithoutAReaderIsReportedAndHoldsNothingUp) {
+  ASSERT_EQ(::mkfifo(trace_.c_str(), 0600), 0);
+  PtyProgram p({BuiltProgram("zelmor"), "test"},
+               {{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"TERM", "xterm"}}, dir_, true);
+  EXPECT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  EXPECT_NE(p.Output().find("zelmor: ZELMOR_TRACE: " + trace_ +
+                            " cannot be opened (No such device or address); keying is not traced"),
+            std::string::npos)
+      << p.Output();
+  ASSERT_EQ(::kill(p.pid(), SIGTERM), 0);
+  const auto status = p.Wait(false, 5s);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status));
+}
+
 // A terminal that stops reading (output stopped, as a stalled SSH session
 // whose buffer is full) while the CQ message keys: SIGTERM still ends the
-// program at once, lines released and files saved.
-TEST_F(LoggerOnPty, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
-  auto p = StartKeying();
+// program at once, lines released and files saved; also when the program
+// runs as another user, who may not open the terminal again.
+class StalledTerminal : public LoggerOnPty, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StalledTerminal, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
+  std::optional<uid_t> asUser;
+  if (GetParam()) {
+    if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root";
+    if (::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "setpriv not installed (util-linux)";
+    asUser = 65534;  // nobody
+  }
+  auto p = StartKeying(asUser);
   ::tcflow(p->Slave(), TCOOFF);
   // Keying goes on behind the stalled terminal (the clock redraws every
   // second and finds no room).
@@ -128,7 +255,13 @@ TEST_F(LoggerOnPty, ATerminalThatStopsReadingDoesNotHoldUpTheEnd) {
   ::tcflow(p->Slave(), TCOON);
   ExpectReleasedAndRestored(*p, status);
   EXPECT_TRUE(fs::exists(dir_ + "/TEST.LOG")) << "the log is saved";
+  EXPECT_EQ(::fcntl(p->Slave(), F_GETFL) & O_NONBLOCK, 0) << "the terminal is blocking again, as the shell left it";
 }
+
+INSTANTIATE_TEST_SUITE_P(AsOwnerAndAsAnotherUser, StalledTerminal, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AnotherUser" : "TheOwner";
+                         });
 
 }  // namespace
 }  // namespace zelmor::testing

@@ -56,7 +56,8 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   s->Type("newc");
   s->SendKeys({"Enter"});
   ASSERT_TRUE(s->WaitForText("C  A  L  L      :")) << s->Dump();
-  EXPECT_TRUE(s->WaitForRow(18, "FILE NAME  :  newc.LOG  &  newc.PAR")) << s->Dump();
+  // Typed in lower case, spelt as every notice names it.
+  EXPECT_TRUE(s->WaitForRow(18, "FILE NAME  :  NEWC.LOG  &  NEWC.PAR")) << s->Dump();
 
   s->Type("sp9new");
   s->SendKeys({"Enter"});
@@ -80,7 +81,7 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   // The help pages come first for a new contest.
   ASSERT_TRUE(s->WaitForText(" H E L P ")) << s->Dump();
   EXPECT_TRUE(s->WaitForText("C O M M A N D S")) << s->Dump();
-  EXPECT_EQ(ReadFile(dir_ + "/newc.PAR"),
+  EXPECT_EQ(ReadFile(dir_ + "/NEWC.PAR"),
             "SP9NEW\r\nSSB\r\nJAN KOWALSKI\r\nKRAKOW\r\n\r\nSOMB\r\n890\r\n"
             "+CQ SP SP9NEW SP9NEW\r\n+%2 -%3\r\n+TU -SP9NEWSP\r\nSP9NEW\r\n%1\r\nQRZ? SP9NEW\r\nRST?\r\nCL?\r\n"
             "SRI QSO B4 \r\n%1#### +%4 %2 -%3\r\n\r\n\r\n0\r\n0\r\nFALSE\r\n");
@@ -99,7 +100,7 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   s->Type("k");
   s->SendKeys({"Enter"});
   ASSERT_TRUE(s->WaitForRow(10, "   1 1230 SP5ABC         20  59  59   K   SSB   3   K")) << s->Dump();
-  const std::string log = ReadFile(dir_ + "/newc.LOG");
+  const std::string log = ReadFile(dir_ + "/NEWC.LOG");
   ASSERT_EQ(log.size(), 54u);
   EXPECT_EQ(log.substr(5, 12), "\x06" "161226\x04" "1230");
 
@@ -107,13 +108,19 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
   s->Type("y");
   EXPECT_EQ(s->WaitForExit(), 0);
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find("newc"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(fs::exists(dir_ + "/NEWC.PAR"));
+  EXPECT_TRUE(fs::exists(dir_ + "/NEWC.LOG"));
 }
 
 TEST_F(NewContestE2e, EscInTheSetupScreenLeavesNoContest) {
   struct Case {
     const char* what;
     std::string args, name, fileLine;
-  } cases[] = {{"a prompted name", "", "fresh", "FILE NAME  :  fresh.LOG  &  fresh.PAR"},
+  } cases[] = {{"a prompted name", "", "fresh", "FILE NAME  :  FRESH.LOG  &  FRESH.PAR"},
                {"a name on the command line", "gone", "", "FILE NAME  :  GONE.LOG  &  GONE.PAR"}};
   for (const Case& c : cases) {
     auto s = Start(c.args);

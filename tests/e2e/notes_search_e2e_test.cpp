@@ -66,6 +66,39 @@ TEST_F(NotesSearchE2e, ANoteTypedIsCopiedToTheEntryLineWithCtrlJAndSaved) {
   EXPECT_EQ(ReadFile(dir_ + "/TEST.LOG").substr(22, 6), "SP9ABC");
 }
 
+// A note left with Esc, never saved with Ctrl-N: on disk at the pause that
+// follows, and in the notebook again after a restart.
+TEST_F(NotesSearchE2e, ANoteLeftWithEscIsBackAfterARestart) {
+  {
+    auto s = StartLogger();
+    s->SendKeys({"M-n"});
+    ASSERT_TRUE(s->WaitForText("NOTEBOOK HELP")) << s->Dump();
+    s->Type("sp7esc");
+    s->SendKeys({"Enter"});
+    s->Type("k");
+    s->SendKeys({"Enter"});
+    s->Type("call later");
+    ASSERT_TRUE(s->WaitForRow(3, "SP7ESC          K    CALL LATER")) << s->Dump();
+    s->SendKeys({"Escape"});
+    std::string file;
+    for (int waited = 0; waited < 3000 && file.size() != 37u; waited += 50) {
+      ::usleep(50'000);
+      file = ReadFile(dir_ + "/TEST.NOT");
+    }
+    ASSERT_EQ(file.size(), 37u) << "saved at the pause, before any quit";
+    EXPECT_EQ(file.substr(0, 7), "\x06SP7ESC");
+    EXPECT_EQ(file.substr(17, 11), "\x0a" "CALL LATER");
+    s->SendKeys({"M-x"});
+    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+    s->Type("y");
+    ASSERT_EQ(s->WaitForExit(), 0);
+  }
+  auto s = StartLogger();
+  s->SendKeys({"M-n"});
+  ASSERT_TRUE(s->WaitForText("NOTEBOOK HELP")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(3, "SP7ESC          K    CALL LATER")) << s->Dump();
+}
+
 TEST_F(NotesSearchE2e, AltSFindsAnEarlierCallAltOneJumpsAndAltDListsTheDatabase) {
   WriteLog(20, 5, "SQ7FIND");
   WriteFile(dir_ + "/SP_CALL.DAT", "SP9XYZ        K\r\nSQ7FIND       W\r\nSP9QQ         M\r\n");

@@ -104,6 +104,10 @@ class RigE2e : public ::testing::Test {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
   std::string Setting() const { return "rigctld:127.0.0.1:" + std::to_string(rig_->port()); }
+  // The notice while rigctld is not running.
+  std::string Refused() const {
+    return " ZELMOR_RIG: rigctld 127.0.0.1:" + std::to_string(rig_->port()) + ": connection refused ";
+  }
   std::unique_ptr<TmuxSession> StartLogger() {
     auto s = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_,
                                            std::vector<std::pair<std::string, std::string>>{
@@ -156,9 +160,9 @@ TEST_F(RigE2e, TheEntryLineFollowsTheRadioAndTheLoggerOutlivesRigctld) {
   s->SendKeys({"Down"});
   EXPECT_TRUE(s->WaitForRow(kEntryRow + 1, "40  599 599      CW")) << s->Dump();
 
-  // rigctld gone: the notice names the setting; logging goes on.
+  // rigctld gone: the notice says where and why; logging goes on.
   rig_->Kill();
-  EXPECT_TRUE(s->WaitForRow(7, "ZELMOR_RIG=" + Setting() + ":", 5000)) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(7, Refused(), 5000)) << s->Dump();
   s->Type("SP2BBB");
   s->SendKeys({"Enter", "Enter", "Enter"});
   s->Type("C");
@@ -167,8 +171,38 @@ TEST_F(RigE2e, TheEntryLineFollowsTheRadioAndTheLoggerOutlivesRigctld) {
 
   // rigctld back: found again, the notice goes and the radio is followed.
   ASSERT_TRUE(rig_->Start());
-  EXPECT_TRUE(s->WaitForRow(7, std::string(40, ' '), 5000)) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(7, "CW ABBREV :  ON", 5000)) << s->Dump();
   MoveRadio(*s, "F 21025000 M CW 0", kEntryRow + 2, "15  599 599      CW");
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+}
+
+// Row 7 is the settings panel's port row: the notice covers it while
+// rigctld is away and, once it answers again, the row is back exactly as it
+// was, text and colours.
+TEST_F(RigE2e, TheNoticeComesAndGoesAndThePanelsRowIsWholeAgain) {
+  auto s = StartLogger();
+  ASSERT_TRUE(s->WaitForRow(kEntryRow, "20  59  59   ")) << s->Dump();
+  auto row7 = [&s] {
+    const std::string screen = s->ScreenWithEscapes();
+    std::size_t start = 0;
+    for (int row = 1; row < 7 && start != std::string::npos; ++row) start = screen.find('\n', start) + 1;
+    return screen.substr(start, screen.find('\n', start) - start);
+  };
+  ASSERT_TRUE(s->WaitForRow(7, "CW ABBREV :  ON")) << s->Dump();
+  const std::string before = row7();
+  EXPECT_NE(s->Screen()[6].find("PORT CW   :"), std::string::npos) << s->Dump();
+
+  rig_->Kill();
+  ASSERT_TRUE(s->WaitForRow(7, Refused(), 5000)) << s->Dump();
+  EXPECT_EQ(s->Screen()[6].find("PORT CW"), std::string::npos) << s->Dump();
+
+  ASSERT_TRUE(rig_->Start());
+  ASSERT_TRUE(s->WaitForRow(7, "CW ABBREV :  ON", 5000)) << s->Dump();
+  EXPECT_NE(s->Screen()[6].find("PORT CW   :"), std::string::npos) << s->Dump();
+  EXPECT_EQ(row7(), before);
   s->SendKeys({"M-x"});
   ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
   s->Type("y");

@@ -7,7 +7,7 @@ namespace {
 
 struct ParseCase {
   std::string line;
-  std::string call, province;
+  std::string call, province, comment;
 };
 
 class ParseDbLineTest : public ::testing::TestWithParam<ParseCase> {};
@@ -16,6 +16,7 @@ TEST_P(ParseDbLineTest, TakesCallAndProvinceFromTheFirstFifteenColumns) {
   const DbEntry entry = ParseDbLine(GetParam().line);
   EXPECT_EQ(entry.call, GetParam().call);
   EXPECT_EQ(entry.province, GetParam().province);
+  EXPECT_EQ(entry.comment, GetParam().comment);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,8 +28,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"SP9XYZ        Mextra text", "SP9XYZ", "M"},
                       // a short line has no province
                       ParseCase{"SP2A", "SP2A", ""}, ParseCase{"", "", ""},
-                      // a comment is an entry like any other
-                      ParseCase{";comment line here", ";COMMENTLINE", "H"},
+                      // a comment is kept whole and is no entry
+                      ParseCase{"; club list A", "", "", "; club list A"},
+                      ParseCase{";comment line here, past column 15", "", "", ";comment line here, past column 15"},
+                      // a ';' later on belongs to an entry
+                      ParseCase{" ;x", ";X", ""},
                       // only a..z change case; code-page letters stay
                       ParseCase{"sq\x81x          \x84", "SQ\x81X", "\x84"},
                       // a blank in column 15 is a province of one blank
@@ -38,6 +42,7 @@ TEST(FormatDbLine, PadsTheCallToFourteenColumnsAndEndsWithCrLf) {
   EXPECT_EQ(FormatDbLine({"SP1ABC", "K"}), "SP1ABC        K\r\n");
   EXPECT_EQ(FormatDbLine({"", ""}), std::string(14, ' ') + "\r\n");
   EXPECT_EQ(FormatDbLine({"SP1ABCDEFGHIJK", "W"}), "SP1ABCDEFGHIJKW\r\n");
+  EXPECT_EQ(FormatDbLine(ParseDbLine("; club list A")), "; club list A\r\n");
 }
 
 TEST(FormatDbLine, ReadsBackAsTheSameEntry) {

@@ -19,7 +19,7 @@ TEST(ReadDbFile, ReadsEveryLineFoundCaseBlind) {
   Put("sp_call.dat", "sp1abc        k\r\n;note\r\n\r\nSP2X\n");
   std::vector<DbEntry> entries;
   ASSERT_FALSE(ReadDbFile("SP_CALL.DAT", entries).has_value());
-  EXPECT_EQ(entries, (std::vector<DbEntry>{{"SP1ABC", "K"}, {";NOTE", ""}, {"", ""}, {"SP2X", ""}}));
+  EXPECT_EQ(entries, (std::vector<DbEntry>{{"SP1ABC", "K"}, {"", "", ";note"}, {"", ""}, {"SP2X", ""}}));
 }
 
 TEST(WriteDbFile, WritesOneLinePerEntryAndNothingElse) {

@@ -163,6 +163,9 @@ TEST_F(PackDbPlain, HelpAndVersionTouchNoFile) {
   Outcome option = Run("-q A.DAT B.DAT");
   EXPECT_EQ(option.status, 1);
   EXPECT_EQ(option.err, "packdb: unknown option -q (try --help)\n");
+  Outcome tooMany = Run("A.DAT B.DAT C.DAT D.DAT");
+  EXPECT_EQ(tooMany.status, 1);
+  EXPECT_EQ(tooMany.err, "packdb: 4 file names given; it takes three: FILE1 FILE2 RESULT (try --help)\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
 }
 

@@ -16,9 +16,12 @@
 #include "lib/console/scripted_console.h"
 #include "packdb/db_entry.h"
 #include "tests/packdb/packdb_test_support.h"
+#include "tests/support/file_size_limit.h"
 
 namespace zelmor::packdb {
 namespace {
+
+using zelmor::testing::FileSizeLimit;
 
 using testing::CrLf;
 using testing::Exists;
@@ -90,6 +93,25 @@ TEST_F(RunTest, CompleteRunCleansBothInputsMergesThemAndKeepsTheFormerContents) 
   EXPECT_EQ(WindowText(screen(), 5, 8, 45), Padded("       Result   C.DAT = 6 writen.", 45));
   ExpectLeftBelowTheBox(screen());
   EXPECT_EQ(screen().TextAttr() & 0x0F, 7);
+}
+
+// Comment lines pass through as they are, repeats included, and are never
+// counted as entries.
+TEST_F(RunTest, CommentLinesPassThroughUnchangedAndUncounted) {
+  const std::string first = CrLf({"; club list A", "SP1ABC        K", "; club list A", "SP1ABC        K"});
+  const std::string second = CrLf({";  list b  (2026)", "SP1ABC        K", "SP2XY         W"});
+  Put("A.DAT", first);
+  Put("B.DAT", second);
+  ASSERT_FALSE(Run({"a.dat", "b.dat", "c.dat"}).has_value());
+
+  EXPECT_EQ(Get("A.DAT"), CrLf({"; club list A", "SP1ABC        K", "; club list A"}));
+  EXPECT_EQ(Get("B.DAT"), second);
+  EXPECT_EQ(Get("C.DAT"), CrLf({"; club list A", "SP1ABC        K", "; club list A", ";  list b  (2026)",
+                                "SP2XY         W"}));
+  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 1 writ.=> 0", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 5, 45), Padded("    File   B.DAT = 2 writ.=> 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 8, 45), Padded("       Result   C.DAT = 2 writen.", 45));
 }
 
 TEST_F(RunTest, InputsFoundCaseBlindKeepTheirSpellingAndAnOlderBackupIsReplaced) {
@@ -339,26 +361,6 @@ TEST_F(FailureTest, ADirectoryUnderANameTheRunWritesStopsItBeforeAnyWrite) {
     ASSERT_EQ(::rmdir(name), 0);
   }
 }
-
-// Writes beyond a file-size limit fail the way a full disk does.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t oldHandler_;
-};
 
 TEST_F(FailureTest, AFailedWriteLeavesEveryFileAsItWas) {
   // Each work file is two lines (34 bytes), the result four (68 bytes).

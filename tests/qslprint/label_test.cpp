@@ -2,8 +2,11 @@
 // print sequence to the label file and to a printer.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "lib/console/key_codes.h"
 #include "qslprint/label_layout.h"
+#include "qslprint/label_output.h"
 #include "tests/qslprint/qsl_fixture.h"
 
 namespace zelmor::qsl::testing {
@@ -184,26 +187,88 @@ TEST_F(QslTest, APrinterGetsOneJobOfControlStringAndLabel) {
   EXPECT_EQ(console.Tones(), (std::vector<ScriptedConsole::Tone>{{200, 100}}));
 }
 
-TEST_F(QslTest, APrinterNotReadyIsShownThreeTimesThenTheRunStops) {
-  p.printers[0] = std::make_unique<RecordingPrinter>(kPrinterIoError);
+// Three tries, each shown and answered with Esc, then the list again with
+// the run's marks; the QSO keeps its own mark, as nothing was printed. Once
+// the printer is mended the same QSO prints.
+TEST_F(QslTest, APrinterNotReadyAfterThreeTriesReturnsToTheListWithTheMarksKept) {
   StartWith(Qsos(2));
-  console.Press(F(3), 'A', kEnter, kEnter, 'Y', kEsc, kEsc, kEsc);
-  EXPECT_EQ(RunQsl(p).lines, std::vector<std::string>{"Program terminated - printer error !"});
-  EXPECT_EQ(p.Selected().MultMark, "-");
-  EXPECT_EQ(console.Tones(), (std::vector<ScriptedConsole::Tone>(3, {200, 100})));
-  EXPECT_EQ(console.PendingKeys(), 0u);
+  console.Press(F(3), 'A', kEnter, kEnter, 'Y');  // QSO 2 printed
+  RunScript();
+  ASSERT_EQ(lpt1->jobs.size(), 1u);
+  lpt1->status = kPrinterIoError;
+  console.Press(kUp, kEnter, 'Y', kEsc, kEsc, kEsc);
+  More();
+  EXPECT_EQ(lpt1->jobs.size(), 1u);
+  EXPECT_EQ(lpt1->asked, 1 + 3);
+  EXPECT_EQ(console.Tones(), (std::vector<ScriptedConsole::Tone>(4, {200, 100})));
+  EXPECT_TRUE(p.popups.open.empty());
+  EXPECT_EQ(p.current, 1);
+  EXPECT_EQ(p.log[0].MultMark.View(), "K");
+  EXPECT_EQ(p.log[1].MultMark.View(), "-");
+  EXPECT_EQ(ListRow(1).find("<--QSL"), std::string::npos) << ListRow(1);
+  EXPECT_NE(ListRow(2).find("<--QSL"), std::string::npos) << ListRow(2);
+
+  lpt1->status = kPrinterReady;
+  console.Press(kEnter, 'Y');
+  More();
+  EXPECT_EQ(lpt1->jobs.size(), 2u);
+  EXPECT_NE(ListRow(1).find("<--QSL"), std::string::npos) << ListRow(1);
 }
 
-TEST_F(QslTest, TwoPrintersAskForThePort) {
-  auto second = std::make_unique<RecordingPrinter>();
-  RecordingPrinter* lpt2 = second.get();
-  p.printers[1] = std::move(second);
+TEST_F(QslTest, TheNotReadyBoxNamesThePrinterAndWhy) {
+  lpt1->status = kPrinterIoError;
   StartWith(Qsos(2));
-  console.Press(F(3), 'A', kEnter, 'B', kEnter, kEnter, 'Y');
+  console.Press(F(3), 'A', kEnter, kEnter, 'Y');  // the box waits for Esc
   RunScript();
-  EXPECT_EQ(console.screen().TextAt(3, 22, 22), "TARGET: PRINTER (LPT2)");
-  EXPECT_TRUE(lpt1->jobs.empty());
-  EXPECT_EQ(lpt2->jobs.size(), 1u);
+  EXPECT_NE(console.screen().RowText(13).find(" Printer error - recording: out of paper Press"),
+            std::string::npos)
+      << console.screen().RowText(13);
+}
+
+TEST_F(QslTest, WhatIsWrongWithThePrinterNamesItAndTheReason) {
+  StartWith(Qsos(2));
+  RunScript();
+  const struct {
+    const char* what;
+    std::function<void(QslProgram&)> set;
+    std::string problem;
+  } cases[] = {
+      {"ready", [](QslProgram&) {}, ""},
+      {"not ready", [](QslProgram& q) { static_cast<RecordingPrinter&>(*q.printers[0]).status = 0x30; },
+       "recording: out of paper"},
+      {"a missing device",
+       [](QslProgram& q) { q.printers[0] = OpenPrinter("no-such-lp0"); },
+       "no-such-lp0: No such file or directory"},
+      {"no printer on LPT2",
+       [](QslProgram& q) {
+         q.printers[1].reset();
+         q.settings.port = 1;
+       },
+       "LPT2: no printer set (ZELMOR_PRN2)"},
+  };
+  for (const auto& c : cases) {
+    c.set(p);
+    EXPECT_EQ(PrinterProblem(p), c.problem) << c.what;
+  }
+}
+
+// The port is asked for whenever LPT2 has a printer, with or without LPT1:
+// the ports are counted up to the highest one set.
+TEST_F(QslTest, APrinterOnLpt2AsksForThePort) {
+  for (const bool withLpt1 : {true, false}) {
+    if (!withLpt1) p.printers[0].reset();
+    auto second = std::make_unique<RecordingPrinter>();
+    RecordingPrinter* lpt2 = second.get();
+    p.printers[1] = std::move(second);
+    StartWith(Qsos(2));
+    console.Press(F(3), 'A', kEnter, 'B', kEnter, kEnter, 'Y');
+    RunScript();
+    EXPECT_EQ(console.screen().TextAt(3, 22, 22), "TARGET: PRINTER (LPT2)") << withLpt1;
+    if (withLpt1) {
+      EXPECT_TRUE(lpt1->jobs.empty());
+    }
+    EXPECT_EQ(lpt2->jobs.size(), 1u) << withLpt1;
+  }
 }
 
 }  // namespace

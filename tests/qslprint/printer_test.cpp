@@ -32,6 +32,7 @@ TEST_F(PrinterTest, AMissingDeviceIsNotReadyAndItsJobFails) {
   auto printer = OpenPrinter(WorkDir().string() + "/no-such-lp0");
   ASSERT_NE(printer, nullptr);
   EXPECT_NE(printer->Status(), kPrinterReady);
+  EXPECT_EQ(printer->NotReadyReason(), "No such file or directory");
   EXPECT_EQ(printer->Print("x"), ENOENT);
 }
 
@@ -48,6 +49,14 @@ TEST(PrinterStatus, TheParallelStatusRegisterBecomesTheBiosByte) {
   EXPECT_NE(BiosPrinterStatus(0x58), kPrinterReady);  // busy
   EXPECT_NE(BiosPrinterStatus(0xF8), kPrinterReady);  // paper out
   EXPECT_NE(BiosPrinterStatus(0xD0), kPrinterReady);  // error line low
+}
+
+TEST(PrinterStatus, ANotReadyStatusIsSaidInWords) {
+  const struct {
+    std::uint8_t reg;
+    const char* text;
+  } cases[] = {{0xD8, ""}, {0x58, "busy"}, {0xF8, "out of paper"}, {0xC8, "off line"}, {0xD0, "I/O error"}};
+  for (const auto& c : cases) EXPECT_EQ(PrinterStatusText(BiosPrinterStatus(c.reg)), c.text) << int(c.reg);
 }
 
 TEST(PrinterStatus, SettingsComeFromTheEnvironment) {

@@ -129,8 +129,12 @@ TEST_F(QslThroughCups, ALabelIsOneRawJobOnTheDefaultQueue) {
   // Readiness as the queues stand: a stopped queue and an unknown one are
   // not ready.
   EXPECT_EQ(OpenPrinter("cups:LABELS")->Status(), kPrinterReady);
-  EXPECT_NE(OpenPrinter("cups:HALTED")->Status(), kPrinterReady);
-  EXPECT_NE(OpenPrinter("cups:NOSUCHQUEUE")->Status(), kPrinterReady);
+  for (const auto& [queue, reason] : {std::pair<std::string, std::string>{"HALTED", "stopped"},
+                                      {"NOSUCHQUEUE", "queue not found"}}) {
+    auto printer = OpenPrinter("cups:" + queue);
+    EXPECT_NE(printer->Status(), kPrinterReady) << queue;
+    EXPECT_EQ(printer->NotReadyReason(), reason) << queue;
+  }
   EXPECT_EQ(PrinterSetting(1, [](const std::string&) { return std::string(); }), "cups:LABELS");
 
   const std::string work = dir_ + "/work";

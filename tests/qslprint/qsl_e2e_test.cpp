@@ -62,7 +62,7 @@ TEST_F(QslInTerminal, PreviewThenPrintToTheLabelFileAndToAFilePrinter) {
                    {{"ZELMOR_PRN1", "file:" + Path("printer.out")}, {"ZELMOR_PRN2", "none"}});
   PickFiles(tmux);
   EXPECT_TRUE(tmux.WaitForText("CALL :  DL1AA"));
-  EXPECT_TRUE(tmux.WaitForText("TARGET: contest.QSL"));
+  EXPECT_TRUE(tmux.WaitForText("TARGET: CONTEST.QSL"));
   tmux.SendKeys({"Up"});
   tmux.SendKeys({"F6"});
   ASSERT_TRUE(tmux.WaitForText("V I E W   1 X 3.5")) << tmux.Dump();
@@ -71,7 +71,7 @@ TEST_F(QslInTerminal, PreviewThenPrintToTheLabelFileAndToAFilePrinter) {
   ASSERT_TRUE(tmux.WaitForRow(5, "SP4CALL")) << tmux.Dump();
 
   PrintSelected(tmux);
-  ASSERT_TRUE(WaitForFile(Path("contest.QSL"), "\x1B\x40\x0F\r\n" + kLabelOf4)) << ReadFile(Path("contest.QSL"));
+  ASSERT_TRUE(WaitForFile(Path("CONTEST.QSL"), "\x1B\x40\x0F\r\n" + kLabelOf4)) << ReadFile(Path("CONTEST.QSL"));
   EXPECT_TRUE(tmux.WaitForRow(5, "<--QSL")) << tmux.Dump();
 
   tmux.SendKeys({"F3", "a", "Enter"});
@@ -92,20 +92,37 @@ TEST_F(QslInTerminal, PreviewThenPrintToTheLabelFileAndToAFilePrinter) {
             LogBytes(Qsos(5, [](int k) { return "SP" + std::to_string(k) + "CALL"; })));
 }
 
-TEST_F(QslInTerminal, APrinterThatIsNotReadyIsReportedThreeTimesThenTheRunStops) {
-  TmuxSession tmux(BuiltProgram("zelmorqsl"), dir_, {{"ZELMOR_PRN1", Path("no-such-lp0")}});
+// A printer not ready after three tries: each box names it and says why,
+// then the list is back with the run's marks; once the printer is there the
+// same QSO prints.
+TEST_F(QslInTerminal, APrinterThatIsNotReadyIsReportedThreeTimesThenTheListIsBack) {
+  TmuxSession tmux(BuiltProgram("zelmorqsl"), dir_, {{"ZELMOR_PRN1", "no-such-lp0"}});
   PickFiles(tmux);
+  PrintSelected(tmux);  // QSO 5 to the label file
+  ASSERT_TRUE(tmux.WaitForRow(6, "<--QSL")) << tmux.Dump();
   tmux.SendKeys({"F3", "a", "Enter"});
   ASSERT_TRUE(tmux.WaitForText("TARGET: PRINTER (LPT1)")) << tmux.Dump();
+  tmux.SendKeys({"Up"});
   PrintSelected(tmux);
   for (int shown = 1; shown <= 3; ++shown) {
-    ASSERT_TRUE(tmux.WaitForText(" Printer error - ")) << shown << tmux.Dump();
-    // Still running until the third box is answered.
-    EXPECT_EQ(tmux.WaitForExit(shown < 3 ? 300 : 0), -1) << shown;
+    ASSERT_TRUE(tmux.WaitForRow(13, " Printer error - no-such-lp0: No such file or directory Press"))
+        << shown << tmux.Dump();
     tmux.SendKeys({"Escape"});
+    ::usleep(200 * 1000);  // the next box comes (or the list) before the next Esc
   }
-  EXPECT_EQ(tmux.WaitForExit(), 0);
-  EXPECT_TRUE(tmux.WaitForText("Program terminated - printer error !")) << tmux.Dump();
+  ASSERT_TRUE(tmux.WaitForRow(5, "SP4CALL")) << tmux.Dump();
+  for (int polls = 0; polls < 40 && tmux.Dump().find("Printer error") != std::string::npos; ++polls)
+    ::usleep(50 * 1000);
+  EXPECT_EQ(tmux.Dump().find("Printer error"), std::string::npos) << tmux.Dump();
+  EXPECT_EQ(tmux.WaitForExit(300), -1);  // still running
+  EXPECT_NE(tmux.Screen()[5].find("<--QSL"), std::string::npos) << tmux.Dump();
+  EXPECT_EQ(tmux.Screen()[4].find("<--QSL"), std::string::npos) << tmux.Dump();
+
+  WriteFile(Path("no-such-lp0"), "");
+  PrintSelected(tmux);
+  ASSERT_TRUE(WaitForFile(Path("no-such-lp0"), "\x1B\x40\x0F" + kLabelOf4)) << ReadFile(Path("no-such-lp0"));
+  EXPECT_TRUE(tmux.WaitForRow(5, "<--QSL")) << tmux.Dump();
+  EXPECT_TRUE(tmux.WaitForRow(6, "<--QSL")) << tmux.Dump();
 }
 
 TEST(QslCommandLine, HelpVersionAndNoTerminalTouchNoFile) {

@@ -14,27 +14,27 @@
 #include "logger/core/qso_record.h"
 #include "qslprint/qsl_program.h"
 #include "qslprint/qsl_run.h"
+#include "tests/support/qso_builder.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor::qsl::testing {
 
 class RecordingPrinter final : public Printer {
  public:
-  explicit RecordingPrinter(std::uint8_t status = kPrinterReady) : status_(status) {}
+  explicit RecordingPrinter(std::uint8_t status = kPrinterReady) : status(status) {}
   std::uint8_t Status() override {
     ++asked;
-    return status_;
+    return status;
   }
   int Print(std::string_view job) override {
     jobs.emplace_back(job);
     return 0;
   }
   std::string Describe() const override { return "recording"; }
+  std::string NotReadyReason() const override { return status == kPrinterReady ? "" : "out of paper"; }
   std::vector<std::string> jobs;
   int asked = 0;
-
- private:
-  std::uint8_t status_;
+  std::uint8_t status;  // what the next Status() reports
 };
 
 // A QSO as the logger stores it; the filler bytes after each text show that
@@ -46,17 +46,16 @@ inline QsoRecord Qso(int nr, const std::string& call, const std::string& date = 
   std::memset(static_cast<void*>(&q), 'x', sizeof q);
   auto set = [](auto& field, const std::string& text) { field = text; };
   set(q.Nr, std::string(4 - std::min<std::size_t>(4, std::to_string(nr).size()), ' ') + std::to_string(nr));
-  set(q.Date, date);
-  set(q.Time, time);
-  set(q.Band, band);
-  set(q.Call, call);
-  set(q.RstSent, mode == "CW " ? "599" : "59 ");
-  set(q.RstRcvd, mode == "CW " ? "579" : "57 ");
-  set(q.Province, "K");
-  set(q.Mode, mode);
-  set(q.MultMark, "K");
-  q.Points = 3;
-  return q;
+  return zelmor::testing::MakeQso({.Date = date,
+                           .Time = time,
+                           .Band = band,
+                           .Mode = mode,
+                           .Call = call,
+                           .RstSent = mode == "CW " ? "599" : "59 ",
+                           .RstRcvd = mode == "CW " ? "579" : "57 ",
+                           .Province = "K",
+                           .MultMark = "K"},
+                          q);
 }
 
 inline std::string LogBytes(const std::vector<QsoRecord>& qsos) {

@@ -161,6 +161,16 @@ TEST_F(QslTest, LogsAreListedInNameOrderAndOnly22OfThem) {
   EXPECT_EQ(Get("VLOG.QSL"), "");
 }
 
+TEST_F(QslTest, ALogNamedInLowerCaseGetsAnUpperCaseLabelFile) {
+  Put("mylog.log", "");
+  Put("OPS.USR", kOpsFile);
+  console.Press(kEnter, kEnter);
+  RunScript();
+  EXPECT_EQ(p.labelFileName, "MYLOG.QSL");
+  EXPECT_TRUE(std::filesystem::exists("MYLOG.QSL"));
+  EXPECT_FALSE(std::filesystem::exists("mylog.QSL"));
+}
+
 TEST_F(QslTest, TheRunStopsWithItsMessages) {
   struct Case {
     bool withLog;

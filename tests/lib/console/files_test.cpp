@@ -128,18 +128,18 @@ TEST_F(FilesTest, OnlyTheTemporariesOfOurTargetsAreRemoved) {
 TEST_F(FilesTest, TheUpdateLockIsExclusiveAndFollowsAReplacedFile) {
   Put("DB.DAT", "old");
   FileUpdateLock first;
-  ASSERT_EQ(first.Acquire("db.dat"), 0);
+  ASSERT_EQ(first.Acquire("db.dat", std::chrono::milliseconds(0)), 0);
   const int probe = ::open("DB.DAT", O_RDONLY);
   EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);  // held
   ::close(probe);
   ASSERT_EQ(WriteFileAtomic("DB.DAT", "new"), 0);  // the name now points at a new file
   FileUpdateLock second;
-  ASSERT_EQ(second.Acquire("DB.DAT"), 0);  // takes the new file's lock without waiting for the old one's
+  ASSERT_EQ(second.Acquire("DB.DAT", std::chrono::milliseconds(0)), 0);  // takes the new file's lock without waiting for the old one's
   const int again = ::open("DB.DAT", O_RDONLY);
   EXPECT_NE(::flock(again, LOCK_EX | LOCK_NB), 0);
   ::close(again);
   FileUpdateLock created;
-  EXPECT_EQ(created.Acquire("NEW.DAT"), 0);
+  EXPECT_EQ(created.Acquire("NEW.DAT", std::chrono::milliseconds(0)), 0);
   EXPECT_TRUE(FileExists("NEW.DAT"));
 }
 
@@ -178,6 +178,22 @@ TEST_F(FilesTest, RecordsAreWrittenInPlaceAndATornTailIsSeen) {
   ASSERT_EQ(r.Read(2, rec), 0);
   EXPECT_EQ(std::string(rec, 4), "CCCC");
   EXPECT_NE(r.Read(3, rec), 0);  // the torn tail is not a record
+}
+
+TEST_F(FilesTest, ManyRecordsAreReadAtOnceAndAnEarlyEndSaysHowManyCameWhole) {
+  Put("R.LOG", "AAAABBBBCCCCxy");
+  RecordFile r(4);
+  ASSERT_EQ(r.OpenRead("R.LOG"), 0);
+  char recs[16] = {};
+  std::int64_t done = -1;
+  ASSERT_EQ(r.ReadMany(1, 2, recs, done), 0);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(std::string(recs, 8), "BBBBCCCC");
+  EXPECT_EQ(r.ReadMany(0, 4, recs, done), EIO);  // the file ended in the fourth
+  EXPECT_EQ(done, 3);
+  EXPECT_EQ(std::string(recs, 12), "AAAABBBBCCCC");
+  EXPECT_EQ(r.ReadMany(0, 0, recs, done), 0);
+  EXPECT_EQ(done, 0);
 }
 
 }  // namespace

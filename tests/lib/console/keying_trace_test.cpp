@@ -1,12 +1,16 @@
 #include "lib/console/keying_trace.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <regex>
 #include <string>
 #include <thread>
@@ -89,6 +93,26 @@ TEST_F(KeyingTraceFile, AnUnwritableFileGivesASilentTrace) {
   auto trace = OpenKeyingTraceFile((WorkDir() / "no-such-dir" / "trace.txt").string());
   trace->Key(true);
   EXPECT_FALSE(std::filesystem::exists(WorkDir() / "no-such-dir"));
+}
+
+// A FIFO nobody reads held up the start for ever.
+TEST_F(KeyingTraceFile, AFifoWithoutAReaderIsReportedAtOnce) {
+  ASSERT_EQ(::mkfifo(Path().c_str(), 0600), 0);
+  ASSERT_EQ(::setenv("ZELMOR_TRACE", Path().c_str(), 1), 0);
+  auto opening = std::async(std::launch::async, [] {
+    std::string problem;
+    OpenKeyingTrace(problem)->Key(true);
+    return problem;
+  });
+  if (opening.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    const int reader = ::open(Path().c_str(), O_RDONLY | O_NONBLOCK);  // lets the waiting open go
+    opening.wait();
+    ::close(reader);
+    ::unsetenv("ZELMOR_TRACE");
+    FAIL() << "opening the trace waited for a reader";
+  }
+  ::unsetenv("ZELMOR_TRACE");
+  EXPECT_EQ(opening.get(), "ZELMOR_TRACE: " + Path() + " cannot be opened (No such device or address); keying is not traced");
 }
 
 TEST_F(KeyingTraceFile, LinesOfManyThreadsNeverMix) {

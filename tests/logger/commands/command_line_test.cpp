@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "lib/console/files.h"
-#include "logger/commands/settings_panel.h"
-#include "logger/core/main_screen.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/screens/main_screen.h"
 #include "logger/keyer/lines.h"
-#include "tests/logger/commands/command_fixture.h"
+#include "tests/support/command_fixture.h"
 
 namespace zelmor::testing {
 namespace {
@@ -126,13 +126,19 @@ TEST_F(CommandTableTest, EachCommandAnswersChangesAndShows) {
          EXPECT_EQ(t.Lower(1), "                MULTIPLIERS WKD/REMAINING");
          EXPECT_EQ(t.Lower(5), "20   B  C  D  F  G  J  K  L  M  O  P  R  S  U  W  Z  <2/14>");
          EXPECT_EQ(t.Lower(3), "80   B  C  D  F  G  J  K  L  M  O  P  R  S  U  W  Z  <0/16>");
+         // The current band's whole row turns black; every text on it keeps
+         // its own colour, so the worked provinces stay readable.
          const Screen& s = t.screen();
-         EXPECT_EQ(s.AttrAt(6, 23), 0x7B ^ 0x50);   // B not worked on 20 m, marked
-         EXPECT_EQ(s.AttrAt(24, 23), 0x72 ^ 0x50);  // K worked
-         EXPECT_EQ(s.AttrAt(51, 23), 0x7B ^ 0x50);  // Z, the mark's last cell
-         EXPECT_EQ(s.AttrAt(52, 23), 0x7B);         // the blank after Z, not marked
-         EXPECT_EQ(s.AttrAt(54, 23), 0x7F);         // the count in white
-         EXPECT_EQ(s.AttrAt(24, 22), 0x7B);         // K on 40 m: needed, not marked
+         EXPECT_EQ(s.AttrAt(1, 23), 0x0F);   // the band in white
+         EXPECT_EQ(s.AttrAt(6, 23), 0x0B);   // B not worked on 20 m: light cyan
+         EXPECT_EQ(s.AttrAt(24, 23), 0x02);  // K worked: green
+         EXPECT_EQ(s.AttrAt(54, 23), 0x0F);  // the count in white
+         for (int x = 1; x <= 60; ++x) {
+           EXPECT_EQ(s.AttrAt(x, 23) & 0xF0, 0x00) << x;
+           EXPECT_EQ(s.AttrAt(x, 22) & 0xF0, 0x70) << x;  // 40 m is not marked
+           EXPECT_NE(s.AttrAt(x, 23) & 0x0F, 0x00) << x;  // no text black on black
+         }
+         EXPECT_EQ(s.AttrAt(24, 22), 0x7B);  // K on 40 m: needed, not marked
        }},
       // 10, 11: the keying port. The old port's lines are idle first.
       {"COM2", "", done, prefix, nullptr,

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "logger/commands/database_search.h"
-#include "logger/core/logger_keys.h"
-#include "logger/core/main_screen.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/entry/key_table.h"
+#include "logger/screens/main_screen.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {
@@ -30,9 +30,9 @@ class LogSearchTest : public PanelTest {
     console_.Press(kAltS);
     console_.Type(typed);
     console_.Type("\r");
-    int exit = 0;
-    ASSERT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit));
-    EXPECT_EQ(exit, kExitRedrawn);
+    const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+    ASSERT_EQ(r.then, KeyResult::Then::kLeaveField);
+    EXPECT_EQ(r.exit, kExitRedrawn);
   }
   KeyCode ReadKeyCodeFromQueue() {
     const std::uint8_t key = console_.ReadKey();
@@ -53,7 +53,7 @@ TEST_F(LogSearchTest, SearchGoesBackToTheNearestNumberOrCall) {
       {"lower case is upper-cased", 0, "sp1a17", 17},
       {"the call SP1A12 also holds 12", 0, "A12", 12},
       {"nothing matches: QSO 1", 0, "ZZZ", 1},
-      {"an empty text matches nothing", 0, "", 1},
+      {"an empty text leaves the entry line where it was", 0, "", 40},
   };
   for (const auto& c : cases) {
     logger_.table = QsoTable{};
@@ -67,6 +67,19 @@ TEST_F(LogSearchTest, SearchGoesBackToTheNearestNumberOrCall) {
     Search(c.typed);
     EXPECT_EQ(Current(), c.found) << c.what;
   }
+}
+
+// Esc in the prompt: the operator stays on his QSO.
+TEST_F(LogSearchTest, EscInTheSearchPromptLeavesTheEntryLineWhereItWas) {
+  LogAndStandOn(40, 30, 6);
+  console_.Press(kAltS);
+  console_.Type("sp1a");
+  console_.Press(keys::kEsc);
+  const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+  ASSERT_NE(r.then, KeyResult::Then::kNotInTable);
+  EXPECT_EQ(Current(), 30);
+  EXPECT_EQ(logger_.EntryRow, 6);
+  EXPECT_TRUE(logger_.popups.open.empty());
 }
 
 TEST_F(LogSearchTest, TheEntryLineMovesAsSingleStepsUpWouldMoveIt) {
@@ -103,8 +116,7 @@ TEST_F(LogSearchTest, SearchFromTheFirstTwoQsosAndKeysTypedAheadAreDropped) {
   LogAndStandOn(0, 4, 4);
   console_.Press(kAltS);
   console_.Type("SP1");
-  int exit = 0;
-  EXPECT_THROW(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit), ScriptEnded);
+  EXPECT_THROW(RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue()), ScriptEnded);
   EXPECT_EQ(screen().TextAt(22, 22, 29).substr(10, 8), " SEARCH ");
   EXPECT_EQ(screen().TextAt(25, 23, 3), "SP1");
 }
@@ -119,17 +131,18 @@ TEST_F(LogSearchTest, TypedAheadKeysAreFlushed) {
 
 TEST_F(LogSearchTest, JumpTakesOnlyTheNumberOfALoggedQso) {
   const struct {
-    std::string typed;
+    std::string typed;  // then Enter, or the Esc it ends with
     int current;
-  } cases[] = {{"0", 30}, {"41", 30}, {"99", 30}, {"AB", 30}, {"-3", 30}, {"", 30}, {"7", 7}, {" 40", 40}};
+  } cases[] = {{"0\r", 30},  {"41\r", 30}, {"99\r", 30}, {"AB\r", 30},  {"-3\r", 30},
+               {"\r", 30},   {"7\x1b", 30}, {"7\r", 7},  {" 40\r", 40}, {" 12 \r", 12}};
   for (const auto& c : cases) {
     logger_.table = QsoTable{};
     LogAndStandOn(40, 30, 6);
     console_.Press(kAlt1);
-    console_.Type(c.typed + "\r");
-    int exit = 0;
-    ASSERT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue(), exit));
-    EXPECT_EQ(exit, kExitRedrawn);
+    console_.Type(c.typed);
+    const KeyResult r = RunEntryKey(logger_, EditorKind::kCall, ReadKeyCodeFromQueue());
+    ASSERT_EQ(r.then, KeyResult::Then::kLeaveField);
+    EXPECT_EQ(r.exit, kExitRedrawn);
     EXPECT_EQ(Current(), c.current) << c.typed;
     if (c.current == 30) {
       EXPECT_EQ(logger_.EntryRow, 6) << c.typed;
@@ -165,10 +178,8 @@ class DatabaseSearchTest : public PanelTest {
     for (KeyCode k : later) console_.Press(k);
     const std::uint8_t first = console_.ReadKey();
     const KeyCode key = first == 0 ? Ext(console_.ReadKey()) : first;
-    int exit = 0;
     try {
-      EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, key, exit));
-      EXPECT_EQ(exit, kExitNone);
+      EXPECT_EQ(RunEntryKey(logger_, EditorKind::kCall, key).then, KeyResult::Then::kEditOn);
       return true;
     } catch (const ScriptEnded&) {
       return false;
@@ -204,6 +215,15 @@ TEST_F(DatabaseSearchTest, EscAtAPauseStopsAndOneMoreKeyCloses) {
   EXPECT_EQ(Line(22), "");
   EXPECT_TRUE(Run("SP", {keys::kEsc, 'x'}));
   EXPECT_TRUE(logger_.popups.open.empty());
+}
+
+TEST_F(DatabaseSearchTest, EscInThePromptListsNothing) {
+  LearnCall(logger_.db, "SP1ABC", "K");
+  console_.Type("sp");
+  console_.Press(keys::kEsc);
+  SearchDatabase(logger_);
+  EXPECT_TRUE(logger_.popups.open.empty());
+  EXPECT_EQ(screen().TextAt(55, 2, 16).find("FOUND"), std::string::npos);
 }
 
 TEST_F(DatabaseSearchTest, NothingFound) {

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "lib/console/files.h"
 #include "logger/commands/notebook_file.h"
-#include "logger/core/logger_keys.h"
-#include "tests/logger/core/logger_fixture.h"
-#include "tests/logger/core/panel_fixture.h"
+#include "logger/commands/quit.h"
+#include "logger/entry/key_table.h"
+#include "tests/support/logger_fixture.h"
+#include "tests/support/panel_fixture.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor {
@@ -175,23 +178,48 @@ TEST_F(NotebookTest, CtrlEnterCopiesToTheNewQsoEvenWhileAnOlderOneIsEdited) {
   EXPECT_TRUE(logger_.popups.open.empty());
   EXPECT_EQ(screen().Window(), kQsoWindow);
   EXPECT_EQ(screen().TextAttr(), Attr(kGreen, kWhite));
-  // The copy of an earlier note, reached with Up.
-  console_.Press(keys::kUp);
+  // The copy of an earlier note, reached with Up past the copied one.
+  console_.Press(keys::kUp, keys::kUp);
   EXPECT_TRUE(Open("", keys::kCtrlEnter));
   EXPECT_EQ(logger_.table.Slot(3).Call, "N1");
   EXPECT_EQ(logger_.table.Slot(3).Province, "K");
 }
 
-TEST_F(NotebookTest, EscKeepsWhatWasTypedAndTheNewNoteIsNotCounted) {
+TEST_F(NotebookTest, ANoteLeftWithEscCountsAndIsMarkedForSaving) {
   AddNotes(1);
   EXPECT_TRUE(Open("sp5x\rw\rlater", keys::kEsc));
   EXPECT_EQ(logger_.notes.NoteTable[2].NoteCall, "SP5X");
   EXPECT_EQ(logger_.notes.NoteTable[2].NoteRemarks, "LATER");
-  EXPECT_EQ(logger_.notes.NoteNext, 2);
+  EXPECT_EQ(logger_.notes.NoteNext, 3);
+  EXPECT_TRUE(logger_.notes.NotesUnsaved);
   EXPECT_TRUE(logger_.popups.open.empty());
-  // Opening again starts on that same note.
+  // Opening again starts on a new note below it.
   EXPECT_FALSE(Open(""));
   EXPECT_EQ(CallOnRow(2), "SP5X");
+  EXPECT_EQ(logger_.notes.NoteCurrent, 3);
+}
+
+TEST_F(NotebookTest, OnlyAChangeMarksTheNotesForSaving) {
+  const struct {
+    std::string_view typed;
+    KeyCode last;
+    bool unsaved;
+    int next;
+  } cases[] = {
+      {"", keys::kEsc, false, 2},              // looked at and left
+      {"\t\t", keys::kEsc, false, 2},          // walked through the new note's fields
+      {"", keys::kCtrlEnter, false, 2},        // an empty note copied
+      {"q", keys::kCtrlEnter, true, 3},        // a copied note is kept too
+  };
+  for (const auto& c : cases) {
+    logger_.notes = Notebook{};
+    AddNotes(1);
+    console_.Press(keys::kUp);  // through note 1 and back: a move is no change
+    console_.Press(keys::kDown);
+    EXPECT_TRUE(Open(c.typed, c.last)) << c.typed;
+    EXPECT_EQ(logger_.notes.NotesUnsaved, c.unsaved) << c.typed;
+    EXPECT_EQ(logger_.notes.NoteNext, c.next) << c.typed;
+  }
 }
 
 TEST_F(NotebookTest, AFullNotebookKeepsTheOperatorOnItsLastNote) {
@@ -225,9 +253,7 @@ TEST_F(NotebookTest, CtrlNWritesTheNotesByteForByteAndSaysSo) {
   testing::PutFile("TEST.NOT", std::string(100, 'x'));
   const WindowState before = screen().SaveState();
 
-  int exit = 0;
-  EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, kCtrlN, exit));
-  EXPECT_EQ(exit, kExitNone);
+  EXPECT_EQ(RunEntryKey(logger_, EditorKind::kCall, kCtrlN).then, KeyResult::Then::kEditOn);
 
   EXPECT_EQ(testing::GetFile("TEST.NOT"), one + two);
   EXPECT_EQ(FindFiles("*").size(), 1u) << "no temporary file is left";
@@ -241,6 +267,51 @@ TEST_F(NotebookTest, NoNotesSaveAnEmptyFile) {
   SaveNotes(logger_);
   EXPECT_TRUE(FileExists("TEST.NOT"));
   EXPECT_EQ(testing::GetFile("TEST.NOT"), "");
+}
+
+// A directory in the way of the file: the error box names the file and the
+// reason, the notes stay in memory, unsaved, and are written once possible.
+TEST_F(NotebookTest, ACtrlNThatCannotWriteSaysSoAndKeepsTheNotes) {
+  AddNotes(2);
+  std::filesystem::create_directory("TEST.NOT");
+  console_.Press(keys::kEsc);
+  SaveNotes(logger_);
+  EXPECT_EQ(console_.PendingKeys(), 0u) << "the box waited for Esc";
+  EXPECT_TRUE(logger_.notes.NotesUnsaved);
+  EXPECT_EQ(logger_.notes.NoteNext, 3);
+  EXPECT_EQ(screen().TextAt(14, 19, 20), std::string(20, ' ')) << "no saved notice";
+  EXPECT_EQ(screen().Window(), kQsoWindow);
+
+  std::filesystem::remove("TEST.NOT");
+  SaveNotes(logger_);
+  EXPECT_FALSE(logger_.notes.NotesUnsaved);
+  EXPECT_EQ(testing::GetFile("TEST.NOT").size(), 2 * kNoteRecordSize);
+}
+
+TEST_F(NotebookTest, TheIdleSaveWritesChangedNotesAndReportsAFailureOnce) {
+  const auto t0 = AutoSaveClock::time_point{} + std::chrono::hours(1);
+  NoteSaveState state;
+  AddNotes(1);
+  AutoSaveNotes(logger_, state, t0);
+  EXPECT_FALSE(FileExists("TEST.NOT")) << "nothing changed";
+
+  logger_.notes.NotesUnsaved = true;
+  std::filesystem::create_directory("TEST.NOT");
+  EXPECT_THROW(AutoSaveNotes(logger_, state, t0), ScriptEnded);  // the box waits for Esc
+  EXPECT_NE(screen().RowText(13).find("TEST.NOT not written: Is a directory Press"), std::string::npos)
+      << screen().RowText(13);
+  EXPECT_FALSE(state.showing);
+  EXPECT_TRUE(logger_.notes.NotesUnsaved);
+  // Tried again quietly: no second box while the trouble lasts.
+  AutoSaveNotes(logger_, state, t0 + kAutoSaveRetry);
+  EXPECT_TRUE(logger_.notes.NotesUnsaved);
+
+  std::filesystem::remove("TEST.NOT");
+  AutoSaveNotes(logger_, state, t0 + kAutoSaveRetry + std::chrono::seconds(1));
+  EXPECT_TRUE(logger_.notes.NotesUnsaved) << "not before the retry time";
+  AutoSaveNotes(logger_, state, t0 + 2 * kAutoSaveRetry);
+  EXPECT_FALSE(logger_.notes.NotesUnsaved);
+  EXPECT_EQ(testing::GetFile("TEST.NOT"), Image(1));
 }
 
 TEST_F(NotebookTest, LoadingTakesWholeRecordsAsTheyAre) {
@@ -283,14 +354,14 @@ TEST_F(NotebookTest, WhatIsSavedLoadsBackTheSame) {
 // ---- The keys of the entry field ----
 
 TEST_F(NotebookTest, AltNOpensTheNotebookFromCallOnly) {
-  int exit = 0;
   console_.Press(keys::kEsc);
-  EXPECT_TRUE(DispatchLoggerKey(logger_, EditorKind::kCall, kAltN, exit));
-  EXPECT_EQ(exit, kExitRedrawn);
+  const KeyResult opened = RunEntryKey(logger_, EditorKind::kCall, kAltN);
+  EXPECT_EQ(opened.then, KeyResult::Then::kLeaveField);
+  EXPECT_EQ(opened.exit, kExitRedrawn);
   EXPECT_EQ(console_.PendingKeys(), 0u);
   for (EditorKind kind : {EditorKind::kReport, EditorKind::kProvince}) {
-    EXPECT_FALSE(DispatchLoggerKey(logger_, kind, kAltN, exit));
-    EXPECT_FALSE(DispatchLoggerKey(logger_, kind, kCtrlN, exit));
+    EXPECT_FALSE(RunEntryKey(logger_, kind, kAltN).InTable());
+    EXPECT_FALSE(RunEntryKey(logger_, kind, kCtrlN).InTable());
   }
   EXPECT_FALSE(FileExists("TEST.NOT"));
 }
@@ -298,6 +369,34 @@ TEST_F(NotebookTest, AltNOpensTheNotebookFromCallOnly) {
 // Start-up loads the contest's notebook; the entry loop takes a copied note
 // onto the entry line.
 class NotebookStartTest : public testing::LoggerTest {};
+
+// A note left with Esc and never saved with Ctrl-N: on disk at the next
+// pause, and back after a restart.
+TEST_F(NotebookStartTest, ANoteLeftWithEscIsSavedAtThePauseAndBackAfterARestart) {
+  Start();
+  console_->Press(kAltN);
+  console_->Type("sp7esc\rk\rcall later");
+  console_->Press(keys::kEsc);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(FileBytes("TEST.NOT"), NoteImage("SP7ESC", "K", "CALL LATER", '\0'));
+  EXPECT_FALSE(logger_->notes.NotesUnsaved);
+
+  Start();
+  EXPECT_EQ(logger_->notes.NoteNext, 2);
+  EXPECT_EQ(logger_->notes.Slot(1).NoteRemarks, "CALL LATER");
+}
+
+TEST_F(NotebookStartTest, NotesChangedSinceTheLastSaveAreWrittenAtQuit) {
+  Start();
+  console_->SetIdleTask({});  // no pause before the quit
+  console_->Press(kAltN);
+  console_->Type("sq1q\r\r\r");
+  console_->Press(keys::kEsc);
+  EXPECT_FALSE(Run());
+  EXPECT_FALSE(FileExists("TEST.NOT"));
+  SaveAllAtQuit(*logger_, kCallDatabaseQuitPatience);
+  EXPECT_EQ(FileBytes("TEST.NOT"), NoteImage("SQ1Q", "", "", '\0'));
+}
 
 TEST_F(NotebookStartTest, StartUpLoadsTheNotesAndACopyLandsOnTheEntryLine) {
   Put("TEST.NOT", NoteImage("SP9ABC", "K", "SKED", ' ') + NoteImage("SQ5X", "W", "", ' ') + "torn");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/logger/core/panel_fixture.h"
+#include "tests/support/panel_fixture.h"
 
 namespace zelmor {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/console/key_codes.h"
-#include "tests/logger/core/logger_fixture.h"
+#include "tests/support/logger_fixture.h"
 
 namespace zelmor::testing {
 namespace {

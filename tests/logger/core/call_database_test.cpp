@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/work_dir.h"
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,7 +140,7 @@ TEST_F(CallDatabaseTest, CrOnlyLineEndsAndAStrayCtrlZKeepEveryEntry) {
   EXPECT_EQ(Used(db_), loaded);
   FindCall(db_, "SP0NEW");
   LearnCommittedCall(db_, "SP0NEW", "W");
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   loaded.push_back(Entry("SP0NEW", "W"));
   EXPECT_EQ(Get("SP_CALL.DAT"), CrLf(loaded));
 }
@@ -154,16 +158,38 @@ TEST_F(CallDatabaseTest, TwoLoggersKeepEachOthersEntries) {
   LearnCommittedCall(other, "SP3THEIRS", "D");
   FindCall(other, "SP2MINE");
   LearnCommittedCall(other, "SP2MINE", "C");  // learnt by both: written once
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   EXPECT_FALSE(db_.DbUnsaved);
-  ASSERT_EQ(SaveCallDatabase(other), 0);
+  ASSERT_EQ(SaveCallDatabase(other, kCallDatabaseQuitPatience), 0);
   FindCall(db_, "SP4LATER");
   LearnCommittedCall(db_, "SP4LATER", "E");
   EXPECT_TRUE(db_.DbUnsaved);
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({Entry("SP1AAA", "B"), Entry("SP2MINE", "C"), Entry("SP3THEIRS", "D"),
                                       Entry("SP4LATER", "E")}));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SP_CALL.DAT"}));
+}
+
+// Another process holding the lock (a stopped second logger, a hung peer)
+// costs a save no more than its patience: the learnt calls stay unsaved,
+// to be tried again.
+TEST_F(CallDatabaseTest, ASaveWaitsForAHeldLockOnlyAsLongAsItMay) {
+  LoadLines({Entry("SP1AAA", "B")});
+  FindCall(db_, "SP2MINE");
+  LearnCommittedCall(db_, "SP2MINE", "C");
+  const int holder = ::open("SP_CALL.DAT", O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  for (const auto patience : {std::chrono::milliseconds(0), std::chrono::milliseconds(300)}) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SaveCallDatabase(db_, patience), EWOULDBLOCK);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, patience);
+    EXPECT_LT(took, patience + std::chrono::milliseconds(1000));
+    EXPECT_TRUE(db_.DbUnsaved);
+  }
+  ::close(holder);
+  ASSERT_EQ(SaveCallDatabase(db_, std::chrono::milliseconds(0)), 0);
+  EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({Entry("SP1AAA", "B"), Entry("SP2MINE", "C")}));
 }
 
 // Lines the logger does not take (past its 7000 slots, comments) stay in the
@@ -175,7 +201,7 @@ TEST_F(CallDatabaseTest, SavingNeverDropsLinesOfTheFile) {
   ASSERT_EQ(db_.DbCount, kDbCapacity);
   db_.DbCount = db_.FirstLearnt = static_cast<std::uint16_t>(kDbCapacity - 1);  // room for one
   LearnCall(db_, "SP0NEW", "W");
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   lines.push_back(Entry("SP0NEW", "W"));
   EXPECT_EQ(Get("SP_CALL.DAT"), CrLf(lines));
 }
@@ -191,7 +217,7 @@ TEST_F(CallDatabaseTest, UnreadableFileReportsItsErrno) {
   fs::create_directory("SP_CALL.DAT");
   EXPECT_NE(LoadCallDatabase(db_), 0);
   LearnCall(db_, "SP1ABC", "K");
-  EXPECT_NE(SaveCallDatabase(db_), 0);
+  EXPECT_NE(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
 }
 
 TEST_F(CallDatabaseTest, LookUpFindsCallsAndSuffixesButNotPrefixes) {
@@ -279,28 +305,36 @@ TEST_F(CallDatabaseTest, ProvinceIsNewUnlessTheLookUpFoundIt) {
   EXPECT_TRUE(ProvinceIsNewForCall(db_, "B"));
 }
 
+// Whatever the entry line looked up last (this call, another one, or
+// nothing, as when an older QSO is committed after Up), a pair the database
+// holds is never learnt again and an unknown one always is.
 TEST_F(CallDatabaseTest, CommittingLearnsOnlyUnknownPairs) {
-  const std::vector<std::string> file = {Entry("SP9ABC", "K"), Entry("SP9ABC", "M")};
+  const std::vector<std::string> file = {Entry("SP9ABC", "K"), Entry("SP9ABC", "M"), Entry("SP1XY", "B")};
   struct Case {
-    std::string call, province;
+    std::string lookedUp, call, province;
     std::vector<std::string> learnt;
   };
   const Case cases[] = {
-      {"SP9ABC", "K", {}},
-      {"SP9ABC", "M", {}},
-      {"SP9ABC", "B", {Entry("SP9ABC", "B")}},
-      {"SP0NEW", "W", {Entry("SP0NEW", "W")}},
+      {"SP9ABC", "SP9ABC", "K", {}},
+      {"SP9ABC", "SP9ABC", "M", {}},
+      {"SP9ABC", "SP9ABC", "B", {Entry("SP9ABC", "B")}},
+      {"SP0NEW", "SP0NEW", "W", {Entry("SP0NEW", "W")}},
+      {"", "SP9ABC", "K", {}},
+      {"SP0NEW", "SP9ABC", "M", {}},
+      {"SP1XY", "SP0NEW", "B", {Entry("SP0NEW", "B")}},
+      {"", "SP0NEW", "W", {Entry("SP0NEW", "W")}},
   };
   for (const auto& c : cases) {
+    const std::string what = c.lookedUp + " then " + c.call + " " + c.province;
     AllocateCallDatabase(db_);
     LoadLines(file);
-    FindCall(db_, c.call);
+    if (!c.lookedUp.empty()) FindCall(db_, c.lookedUp);
     LearnCommittedCall(db_, c.call, c.province);
     std::vector<std::string> expected = file;
     expected.insert(expected.end(), c.learnt.begin(), c.learnt.end());
-    EXPECT_EQ(Used(db_), expected) << c.call << " " << c.province;
-    EXPECT_EQ(db_.DbChanged, !c.learnt.empty()) << c.call << " " << c.province;
-    for (const auto& hit : db_.DbProvinceHits) EXPECT_TRUE(hit.empty()) << c.call << " " << c.province;
+    EXPECT_EQ(Used(db_), expected) << what;
+    EXPECT_EQ(db_.DbChanged, !c.learnt.empty()) << what;
+    for (const auto& hit : db_.DbProvinceHits) EXPECT_TRUE(hit.empty()) << what;
   }
 }
 
@@ -328,13 +362,13 @@ TEST_F(CallDatabaseTest, SavingKeepsTheFileAsItIsAndAddsTheLearntEntriesCrLfEnde
   ASSERT_EQ(LoadCallDatabase(db_), 0);
   FindCall(db_, "SP2NEW");
   LearnCommittedCall(db_, "SP2NEW", "W");
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   EXPECT_EQ(Get("SP_CALL.DAT"), CrLf({";header", "sp9abc        k", Entry("SP1XYZ", "B"), ";tail", Entry("SP2NEW", "W")}));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"SP_CALL.DAT"}));  // no temporary file left
 }
 
 TEST_F(CallDatabaseTest, SavingAnEmptyDatabaseLeavesAnEmptyFile) {
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   EXPECT_EQ(Get("SP_CALL.DAT"), "");
 }
 
@@ -343,7 +377,7 @@ TEST_F(CallDatabaseTest, TheFileIsFoundAndRewrittenWhateverTheCaseOfItsName) {
   ASSERT_EQ(LoadCallDatabase(db_), 0);
   EXPECT_EQ(FindCall(db_, "SP9ABC"), "K");
   LearnCall(db_, "SP0NEW", "W");
-  ASSERT_EQ(SaveCallDatabase(db_), 0);
+  ASSERT_EQ(SaveCallDatabase(db_, kCallDatabaseQuitPatience), 0);
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"sp_call.dat"}));
   EXPECT_EQ(Get("sp_call.dat"), CrLf({Entry("SP9ABC", "K"), Entry("SP0NEW", "W")}));
 }

@@ -185,33 +185,41 @@ TEST_F(ContestFileTest, OnlyFalseTurnsTheDatabaseOff) {
   }
 }
 
-TEST_F(ContestFileTest, KeyingPortIsKeptOnlyForAPortOfThisMachine) {
+// The keyer drives a port of this machine; the file keeps the port the
+// operator chose, so an adapter missing in one run keys again in the next.
+TEST_F(ContestFileTest, AMissingKeyingPortIsStoodInForButStaysTheChosenOne) {
   struct Case {
     const char* what;
     PortTable machine;
     std::string stored;
-    int expected;
+    int keys, written;
   };
+  const int com2 = ComRegister(2), lpt1 = LptRegister(1);
   const Case cases[] = {
-      {"own COM1", Machine({1}, {1}), std::to_string(ComRegister(1)), ComRegister(1)},
-      {"own COM4", Machine({1, 4}, {1}), std::to_string(ComRegister(4)), ComRegister(4)},
-      {"own LPT1", Machine({1}, {1}), std::to_string(LptRegister(1)), LptRegister(1)},
-      {"own LPT3", Machine({}, {1, 3}), std::to_string(LptRegister(3)), LptRegister(3)},
-      {"COM2 from another machine", Machine({1}, {1}), std::to_string(ComRegister(2)), LptRegister(1)},
-      {"a base, not a register", Machine({1}, {1}), std::to_string(kComBases[0]), LptRegister(1)},
-      {"the start-up default", Machine({1}, {1}), std::to_string(kDefaultKeyingPort), LptRegister(1)},
-      {"beyond 16 bits", Machine({1}, {1}), std::to_string(65536 + LptRegister(1)), LptRegister(1)},
-      {"negative", Machine({1}, {1}), "-1", LptRegister(1)},
-      {"absent COM1 below COM2", Machine({2}, {1}), "4", LptRegister(1)},
-      {"first parallel port present is LPT2", Machine({1}, {2}), std::to_string(ComRegister(2)), LptRegister(2)},
-      {"no parallel port: default kept", Machine({1}, {}), std::to_string(ComRegister(2)), kDefaultKeyingPort},
-      {"no port at all", Machine({}, {}), std::to_string(LptRegister(1)), kDefaultKeyingPort},
-      {"blanks around the number", Machine({1}, {1}), " " + std::to_string(ComRegister(1)) + " ", ComRegister(1)},
+      {"own COM1", Machine({1}, {1}), std::to_string(ComRegister(1)), ComRegister(1), ComRegister(1)},
+      {"own COM4", Machine({1, 4}, {1}), std::to_string(ComRegister(4)), ComRegister(4), ComRegister(4)},
+      {"own LPT1", Machine({1}, {1}), std::to_string(lpt1), lpt1, lpt1},
+      {"own LPT3", Machine({}, {1, 3}), std::to_string(LptRegister(3)), LptRegister(3), LptRegister(3)},
+      {"COM2 unplugged", Machine({1}, {1}), std::to_string(com2), lpt1, com2},
+      {"a base, not a register", Machine({1}, {1}), std::to_string(kComBases[0]), lpt1, kComBases[0]},
+      {"the start-up default", Machine({1}, {1}), std::to_string(kDefaultKeyingPort), lpt1, kDefaultKeyingPort},
+      {"beyond 16 bits", Machine({1}, {1}), std::to_string(65536 + lpt1), lpt1, lpt1},
+      {"negative", Machine({1}, {1}), "-1", lpt1, lpt1},
+      {"absent COM1 below COM2", Machine({2}, {1}), "4", lpt1, 4},
+      {"first parallel port present is LPT2", Machine({1}, {2}), std::to_string(com2), LptRegister(2), com2},
+      {"no parallel port: default keys", Machine({1}, {}), std::to_string(com2), kDefaultKeyingPort, com2},
+      {"no port at all", Machine({}, {}), std::to_string(lpt1), kDefaultKeyingPort, lpt1},
+      {"blanks around the number", Machine({1}, {1}), " " + std::to_string(ComRegister(1)) + " ", ComRegister(1),
+       ComRegister(1)},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = SampleLines();
     lines[6] = c.stored;
-    EXPECT_EQ(ReadLines(lines, c.machine).KeyingPort, c.expected) << c.what;
+    const ContestData data = ReadLines(lines, c.machine);
+    EXPECT_EQ(ActiveKeyingPort(data), c.keys) << c.what;
+    std::vector<std::string> written = SampleLines();
+    written[6] = std::to_string(c.written);
+    EXPECT_EQ(ContestFileText(data), CrLf(written)) << c.what;
   }
 }
 

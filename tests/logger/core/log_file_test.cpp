@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/qso_builder.h"
 #include "tests/support/work_dir.h"
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -22,18 +24,17 @@ class LogFileTest : public testing::InWorkDir {
     AllocateQsoTable(table_, std::int64_t{1} << 40);
   }
   static QsoRecord Qso(const char* call, const char* band, const char* mode, const char* prov, int points = 3) {
-    QsoRecord r = FreshSlot(5);  // stored Nr deliberately wrong
-    r.Date = "161226";
-    r.Time = "1200";
-    r.Band = band;
-    r.Call = call;
-    r.Mode = mode;
-    r.RstSent = kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))];
-    r.RstRcvd = r.RstSent.View();
-    r.Province = prov;
-    r.MultMark = prov;
-    r.Points = static_cast<std::uint8_t>(points);
-    return r;
+    const std::string report(kDefaultReports[static_cast<std::size_t>(ModeIndexOf(mode))]);
+    return testing::MakeQso({.Time = "1200",
+                             .Band = band,
+                             .Mode = mode,
+                             .Call = call,
+                             .RstSent = report,
+                             .RstRcvd = report,
+                             .Province = prov,
+                             .Points = points,
+                             .MultMark = prov},
+                            FreshSlot(5));  // stored Nr deliberately wrong
   }
   static void WriteLog(const std::vector<QsoRecord>& records, const std::string& tail = "") {
     std::string bytes;
@@ -71,6 +72,27 @@ TEST_F(LogFileTest, LoadingFollowsTheLastRecordAndCountsTotals) {
   EXPECT_TRUE(table_.Slot(2).MultMark.Empty());  // K was worked on 80 m already
   EXPECT_EQ(worked_.WorkedCount[4], 0);           // a duplicate (no points) is no multiplier
   EXPECT_TRUE(table_.Slot(3).MultMark.Empty());
+}
+
+TEST_F(LogFileTest, ALogPastTheCapacityLoadsWholeWithRoomToGrowAndOverlongFieldsCut) {
+  std::vector<QsoRecord> records(3500, Qso("SP9ABC", "20 ", "CW ", "K"));
+  records[0].Call = "SP9ABCDEFGHIJK";
+  records[0].Call.length = 200;  // a file from elsewhere
+  records[0].Province.length = 9;
+  WriteLog(records);
+  const LogLoadResult r = LoadLog(table_, worked_, "TEST.LOG");
+  ASSERT_EQ(r.error, 0);
+  EXPECT_EQ(r.records, 3500);
+  EXPECT_EQ(table_.Slot(1).Call.View(), "SP9ABCDEFGHIJK");
+  EXPECT_EQ(table_.Slot(1).Province.length, 2);
+  EXPECT_EQ(table_.Slot(3500).Nr.View(), "3500");
+  EXPECT_EQ(table_.QsoPerBand[4], 3500);
+  // The tick reads the entry record in place: adding QSOs must not move the table.
+  EXPECT_GE(table_.slots.capacity(), static_cast<std::size_t>(3501 + kStableSlots));
+  QsoRecord next = FreshSlot(3501);
+  next.RstSent = "599";
+  next.RstRcvd = "599";
+  EXPECT_EQ(std::memcmp(&table_.Slot(3501), &next, kQsoRecordSize), 0);
 }
 
 TEST_F(LogFileTest, AnEmptyLogStillDefaultsTheFirstEntry) {

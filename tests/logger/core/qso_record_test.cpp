@@ -37,6 +37,15 @@ TEST(PString, ADamagedLengthReadsAsTheMaximum) {
   EXPECT_EQ(band.View(), "160");
 }
 
+TEST(QsoRecord, ASlotNumberIsRightAlignedInFourAndALongerOneCut) {
+  const std::pair<int, const char*> cases[] = {{1, "   1"},   {9, "   9"},     {10, "  10"},   {999, " 999"},
+                                               {1000, "1000"}, {9999, "9999"}, {10000, "1000"}, {123456, "1234"}};
+  for (const auto& [n, text] : cases) {
+    EXPECT_EQ(SlotNumber(n).View(), text) << n;
+    EXPECT_EQ(FreshSlot(n).Nr.View(), text) << n;
+  }
+}
+
 TEST(QsoRecord, BytesFollowTheFileLayout) {
   QsoRecord r = FreshSlot(12);
   r.Date = "161226";

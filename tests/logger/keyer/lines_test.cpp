@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/keyer_setup_screens.h"
 #include "tests/logger/keyer/keyer_fixture.h"
 
 namespace zelmor::testing {

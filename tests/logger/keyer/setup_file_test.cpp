@@ -5,9 +5,10 @@
 #include "tests/support/work_dir.h"
 
 #include "lib/console/files.h"
-#include "logger/keyer/setup_screens.h"
+#include "logger/screens/keyer_setup_screens.h"
 #include "logger/keyer/timing.h"
 #include "tests/logger/keyer/keyer_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <unistd.h>
 
@@ -264,6 +265,50 @@ TEST_F(SetupFileTest, CtrlSSavesUnderTheOperatorsNameOrNothing) {
   SaveOperatorSetup(logger_);
   EXPECT_EQ(FindFiles("*.SET").size(), 2u);
   EXPECT_EQ(Get("contest.SET").substr(0, 4), "30\r\n");
+}
+
+// A setup that cannot be written costs nothing but the file: the box names
+// it and the reason, the logger goes on, and the next try writes it.
+TEST_F(SetupFileTest, AFailedSetupWriteIsShownAndTheLoggerGoesOn) {
+  const struct {
+    std::string_view what, file, typed, reason;
+    bool directory;  // else a file-size limit, as on a full disk
+  } cases[] = {
+      {"Ctrl-D, a directory", "DEFAULT.SET", "", "Is a directory", true},
+      {"Ctrl-D, a full disk", "DEFAULT.SET", "", "File too large", false},
+      {"Ctrl-S, a directory", "OP.SET", "OP\r", "Is a directory", true},
+      {"Ctrl-S, a full disk", "OP.SET", "OP\r", "File too large", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file(c.file);
+    // Esc, when given, closes the box the failed save shows.
+    const auto save = [&](bool esc) {
+      console_.Type(c.typed);
+      if (esc) console_.Press(keys::kEsc);
+      if (c.typed.empty())
+        SaveStartSetup(logger_, [&](int, std::string_view) { EXPECT_FALSE(esc) << "a failed save confirmed"; });
+      else
+        SaveOperatorSetup(logger_);
+    };
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.directory)
+        std::filesystem::create_directory(file);
+      else
+        limit.emplace(10);
+      EXPECT_THROW(save(false), ScriptEnded);  // the box waits for Esc
+      const std::string row = screen().RowText(13);
+      EXPECT_NE(row.find(file + " not written: " + std::string(c.reason) + " Press"), std::string::npos) << row;
+      const std::size_t open = logger_.popups.open.size();  // the box the script left
+      save(true);  // the box closes and the logger goes on
+      EXPECT_EQ(logger_.popups.open.size(), open);
+    }
+    std::filesystem::remove(file);
+    save(false);  // possible again: written
+    EXPECT_EQ(Get(file), kDefaultSetup);
+    std::filesystem::remove(file);
+  }
 }
 
 TEST_F(SetupFileTest, CtrlSAsksInItsOwnWindow) {

@@ -54,7 +54,7 @@ TEST(AdifPieces, DamagedDatesAreLeftOut) {
 }
 
 TEST_F(AdifTest, EmptyLogIsTheHeaderLineOnly) {
-  EXPECT_EQ(AdifText(logger_), "Export from ZELMOR ver 4.00\xE1 *** DL1ABC *** 161226 <eoh>\r\n");
+  EXPECT_EQ(AdifText(logger_), "Export from ZELMOR ver 4.00b *** DL1ABC *** 161226 <eoh>\r\n");
 }
 
 // The header is dated by the program's clock, which the operator may have set.
@@ -63,7 +63,7 @@ TEST_F(AdifTest, HeaderDateIsTheProgramsDateNotAQsos) {
   q.Date = "050399";
   Add(q);
   ASSERT_TRUE(clock_.SetDate(2027, 1, 2));
-  EXPECT_EQ(CrLfLines(AdifText(logger_))[0], "Export from ZELMOR ver 4.00\xE1 *** DL1ABC *** 020127 <eoh>");
+  EXPECT_EQ(CrLfLines(AdifText(logger_))[0], "Export from ZELMOR ver 4.00b *** DL1ABC *** 020127 <eoh>");
 }
 
 TEST_F(AdifTest, ARecordIsThreeLines) {
@@ -72,7 +72,7 @@ TEST_F(AdifTest, ARecordIsThreeLines) {
   q.Call = "SP9XYZ";
   Add(q);
   EXPECT_EQ(AdifText(logger_),
-            "Export from ZELMOR ver 4.00\xE1 *** DL1ABC *** 161226 <eoh>\r\n"
+            "Export from ZELMOR ver 4.00b *** DL1ABC *** 161226 <eoh>\r\n"
             "<call:6>SP9XYZ <qso_date:8:d>20261216 <time_on:4>1405 <band:3>80m \r\n"
             "<mode:2>CW <rst_sent:3>599 <rst_rcvd:3>599 <eor>\r\n"
             "\r\n");
@@ -88,7 +88,7 @@ TEST_F(AdifTest, AnIndependentReaderFindsEveryQso) {
   for (const QsoFields& q : qsos) Add(q);
   const AdifFile file = ReadAdif(AdifText(logger_));
   ASSERT_EQ(file.error, "");
-  EXPECT_EQ(file.headerText, "Export from ZELMOR ver 4.00\xE1 *** DL1ABC *** 161226 ");
+  EXPECT_EQ(file.headerText, "Export from ZELMOR ver 4.00b *** DL1ABC *** 161226 ");
   ASSERT_EQ(file.records.size(), qsos.size());
   const std::vector<AdifFields> expected = {
       {{"call", "SP9XYZ"}, {"qso_date", "20261216"}, {"time_on", "1405"}, {"band", "80m"},

@@ -53,7 +53,7 @@ TEST_F(CabrilloTest, EmptyLogIsTheHeaderAndTheEnd) {
             "SOAPBOX: RIG:IC-7300\r\n"
             "SOAPBOX: PWR:100\r\n"
             "SOAPBOX: ANT:DIPOLE\r\n"
-            "SOAPBOX: SW:ZELMOR-LOG(WW) ver 4.00\xE1\r\n"
+            "SOAPBOX: SW:ZELMOR-LOG(WW) ver 4.00b\r\n"
             "END-OF-LOG:\r\n");
 }
 
@@ -66,7 +66,7 @@ TEST_F(CabrilloTest, QsoLinesHoldTheirColumns) {
   seventh.Date = "050399";
   seventh.Time = "1402";
   seventh.Mode = "SSB";
-  seventh.Call = "SP9ABCDEFGHIJK";  // 14 characters: the column holds 13
+  seventh.Call = "SP9ABCDEFGHIJK";  // 14 characters: written whole, one column wider
   seventh.RstSent = seventh.RstRcvd = "59 ";
   Add(seventh);
   QsoFields blank;
@@ -82,17 +82,17 @@ TEST_F(CabrilloTest, QsoLinesHoldTheirColumns) {
   EXPECT_EQ(lines[3], "CLAIMED-SCORE: 42");
   EXPECT_EQ(lines[14], "QSO:  1800 CW 2026-12-16 1405 DL1ABC        599      1 SP9XYZ        599      K 0");
   const std::string& q7 = lines[20];
-  EXPECT_EQ(q7, "QSO: 14000 PH 1999-03-05 1402 DL1ABC        59       7 SP9ABCDEFGHIJ 59       K 0");
-  ASSERT_EQ(q7.size(), 81u);
+  EXPECT_EQ(q7, "QSO: 14000 PH 1999-03-05 1402 DL1ABC        59       7 SP9ABCDEFGHIJK 59       K 0");
+  ASSERT_EQ(q7.size(), 82u);
   // Columns of the format, 1-based as the Cabrillo table counts them.
   auto col = [&](int from, int to) { return q7.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from + 1)); };
   EXPECT_EQ(col(6, 10), "14000");
   EXPECT_EQ(col(15, 24), "1999-03-05");
   EXPECT_EQ(col(45, 47), "59 ");
   EXPECT_EQ(col(49, 54), "     7");
-  EXPECT_EQ(col(56, 68), "SP9ABCDEFGHIJ");
-  EXPECT_EQ(col(74, 79), "     K");
-  EXPECT_EQ(col(80, 81), " 0");
+  EXPECT_EQ(col(56, 69), "SP9ABCDEFGHIJK");  // the pieces after it one column on
+  EXPECT_EQ(col(75, 80), "     K");
+  EXPECT_EQ(col(81, 82), " 0");
   EXPECT_EQ(lines[21].substr(55, 13), "SP9XYZ       ");  // written although it scored nothing
   EXPECT_EQ(lines[22], "END-OF-LOG:");
 }

@@ -8,17 +8,11 @@
 #include "lib/console/scripted_console.h"
 #include "logger/core/logger.h"
 #include "logger/core/qso_table.h"
+#include "tests/support/qso_builder.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/work_dir.h"
 
 namespace zelmor::testing {
-
-struct QsoFields {
-  std::string Date = "161226", Time = "1405", Band = "20 ", Mode = "CW ", Call = "SP9XYZ";
-  std::string RstSent = "599", RstRcvd = "599", Province = "K";
-  int Points = 3;
-  std::string MultMark;
-};
 
 class OutputsTest : public InWorkDir {
  protected:
@@ -42,16 +36,7 @@ class OutputsTest : public InWorkDir {
   void Add(const QsoFields& q) {
     QsoTable& t = logger_.table;
     QsoRecord& r = t.Slot(t.NextRecord);
-    r.Date = q.Date;
-    r.Time = q.Time;
-    r.Band = q.Band;
-    r.Mode = q.Mode;
-    r.Call = q.Call;
-    r.RstSent = q.RstSent;
-    r.RstRcvd = q.RstRcvd;
-    r.Province = q.Province;
-    r.Points = static_cast<std::uint8_t>(q.Points);
-    r.MultMark = q.MultMark;
+    r = MakeQso(q, r);
     ++t.NextRecord;
     SetEntryBand(t.CurrentBand);
   }

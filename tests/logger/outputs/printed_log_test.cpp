@@ -12,7 +12,7 @@ namespace {
 
 const std::string kDashes = " " + std::string(62, '-');
 const std::string kHeader1 = "   Nr    DATE     UTC MODE  CALL          BAND RS  RR PR P MUL";
-const std::string kFooter = "  ZELMOR  ver 4.00\xE1";
+const std::string kFooter = "  ZELMOR  ver 4.00b";
 
 class PrintedLogTest : public OutputsTest {
  protected:
@@ -83,7 +83,7 @@ TEST_F(PrintedLogTest, EmptyLogByteForByte) {
            "       ================",
            "       TX/RX    : IC-7300",
            "       A N T    : DIPOLE",
-           "       SOFTWARE : ZELMOR ver 4.00\xE1",
+           "       SOFTWARE : ZELMOR ver 4.00b",
            "", "",
            "     This is to certify that in the contest I have operated",
            "     my station in accordance to the license resolution, contest",

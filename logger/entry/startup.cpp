@@ -1,0 +1,186 @@
+#include "logger/entry/startup.h"
+
+#include <cerrno>
+#include <memory>
+
+#include "lib/console/fatal.h"
+#include "lib/console/files.h"
+#include "lib/ui/error_box.h"
+#include "lib/ui/popup.h"
+#include "lib/util/text.h"
+#include "logger/commands/command_line.h"
+#include "logger/commands/contest_picker.h"
+#include "logger/commands/notebook_file.h"
+#include "logger/screens/settings_panel.h"
+#include "logger/core/auto_save.h"
+#include "logger/screens/check_panel.h"
+#include "logger/screens/clock_dialogs.h"
+#include "logger/core/file_checks.h"
+#include "logger/core/log_file.h"
+#include "logger/keyer/external_keyer.h"
+#include "logger/screens/main_screen.h"
+#include "logger/screens/score_panel.h"
+#include "logger/screens/contest_setup_screen.h"
+#include "logger/screens/keyer_setup_screens.h"
+#include "logger/keyer/ticks.h"
+#include "logger/rig/rig_link.h"
+
+namespace zelmor {
+namespace {
+
+constexpr int kNoKeyingPortRow = 19;
+constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
+
+// The settings panel's port field: the external keyer while it keys, else
+// the port the keyer binds.
+std::string PanelPortName(const Logger& logger) {
+  if (logger.keyer && UsesExternalKeyer(*logger.keyer)) return logger.keyer->machine.external.name;
+  return KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest));
+}
+
+// The contests already in the directory, and below them the prompt for the
+// one to open or create; nothing when Esc leaves the program.
+std::optional<std::string> PromptContestName(Logger& logger) {
+  Screen& s = logger.screen();
+  s.WriteLn();
+  const int row = ShowArchivedContests(logger.console, logger.popups, 5, 3, 73, 19, "*.PAR", 11, 10);
+  const WindowState picker = s.SaveState();
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  std::optional<std::string> name;
+  do {
+    s.GotoXY(5, row);
+    s.ClrEol();
+    s.Write("Enter file name (max. 8 char) : ");
+    name = logger.console.ReadLineOrEscape(8);
+  } while (name && !ValidContestName(*name));
+  // The picker's popup closes from its own window.
+  s.RestoreState(picker);
+  ClosePopup(s, logger.popups);
+  // New files get the DOS spelling; existing ones are found whatever theirs.
+  if (name) return UpcaseText(*name);
+  return name;
+}
+
+// Loads the contest's files; returns a notice for the operator, if any, and
+// in `portNotice` one for a keying port this machine does not have.
+std::string LoadContest(Logger& logger, std::string& portNotice) {
+  const ContestFileStatus status = ReadContestFile(logger.ParFileName, logger.ports, logger.contest);
+  if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
+  if (!status.Ok()) FatalMessage(status.message);
+  portNotice = status.portNotice;
+  // A CW-only contest starts in CW; a log's last QSO then sets the mode.
+  if (logger.contest.ModeCategory == "CW") logger.table.CurrentMode = kModeCw;
+  if (!FileExists(logger.LogFileName)) return "";
+  const LogLoadResult log = LoadLog(logger.table, logger.worked, logger.LogFileName);
+  if (log.error) RunTimeError(logger.LogFileName, "read", log.error);
+  std::string notice;
+  if (log.tornBytes > 0) {
+    // Keep the file as it was before anything writes over the torn record.
+    const std::string backup = logger.ContestName + ".BAD";
+    if (int err = BackupLog(logger.LogFileName, backup))
+      FatalMessage(logger.LogFileName + " has an incomplete last record, and a copy of it could not be kept as " +
+                   backup + " (" + DiskTrouble(err) + "). Nothing was changed; " +
+                   (err == ENOSPC || err == EDQUOT ? "free some space" : "fix that") + " and start again.");
+    notice = "Incomplete last record dropped; " + logger.LogFileName + " kept as " + backup + " ";
+  }
+  ShowRecentQsos(logger);
+  return notice;
+}
+
+bool HasKeyingPort(const PortTable& ports) {
+  for (const std::string& device : ports.com)
+    if (!device.empty()) return true;
+  for (const std::string& device : ports.lpt)
+    if (!device.empty()) return true;
+  return false;
+}
+
+}  // namespace
+
+
+std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
+
+StartResult StartLogger(Logger& logger, const std::optional<std::string>& contestName, InstanceLock& lock) {
+  Screen& s = logger.screen();
+  logger.console.ClearCapsLock();
+  ResetPopups(logger.popups);
+  // Files that could not be written are found now, not at the first QSO.
+  for (const std::string& problem : {DirectoryProblem(), ContestFileProblem(kCallDatabaseFileName)})
+    if (!problem.empty()) FatalMessage(problem);
+  AllocateCallDatabase(logger.db);
+  if (FileExists(kCallDatabaseFileName)) {
+    if (int err = LoadCallDatabase(logger.db)) RunTimeError(std::string(kCallDatabaseFileName), "read", err);
+  }
+  AllocateQsoTable(logger.table, LargestFreeBlock());
+  s.SetTextAttr(kNormalAttr);
+  s.ClrScr();
+
+  if (contestName) {
+    logger.ContestName = *contestName;
+  } else {
+    const std::optional<std::string> picked = PromptContestName(logger);
+    if (!picked) {  // as Esc in the set-up screen
+      s.ClrScr();
+      s.Write("Program aborted by user...");
+      return StartResult::kAborted;
+    }
+    logger.ContestName = *picked;
+    if (!lock.Acquire("zelmor", logger.ContestName))
+      FatalMessage(logger.ContestName + ": the contest is open in another zelmor");
+  }
+  logger.ParFileName = logger.ContestName + ".PAR";
+  logger.LogFileName = logger.ContestName + ".LOG";
+  for (const std::string& problem :
+       {ContestFileProblem(logger.ParFileName), ContestFileProblem(logger.LogFileName, true)})
+    if (!problem.empty()) FatalMessage(problem);
+  RemoveInterruptedWrites(logger.ContestName);
+  if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
+
+  DrawMainScreen(logger);
+  std::string portNotice;
+  const std::string notice = LoadContest(logger, portNotice);
+  LoadContestNotes(logger);
+  // The start setup, before the keyer's ticks run on it.
+  const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
+  // The port the keyer will bind when it is installed, by its name.
+  DrawSettingsPanel(logger, PanelPortName(logger), kStartSetupName);
+  // The radio's notice covers the panel's port row; when it goes, the row
+  // comes back as the panel shows it now.
+  if (logger.rig)
+    logger.rig->followed.redrawUnderNotice = [&logger] {
+      DrawPanelPortRow(logger, PanelPortName(logger));
+    };
+  // A newcomer reads the keys first.
+  if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
+  CheckDuplicate(logger, "SP", "", "");
+  DrawScorePanel(logger, logger.table.NextRecord - 1);
+  // Without any keying port the sidetone sounds and nothing is keyed: say
+  // so once, with the setting that gives the keyer a port.
+  if (!HasKeyingPort(logger.ports)) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
+  if (!setupNotice.empty()) {
+    const WindowState entry = s.SaveState();
+    ErrorBox(logger.console, logger.popups, setupNotice);
+    s.RestoreState(entry);
+  }
+  for (const std::string& text : {notice, portNotice}) {
+    if (text.empty()) continue;
+    const WindowState entry = s.SaveState();
+    ErrorBox(logger.console, logger.popups, text);
+    s.RestoreState(entry);
+  }
+  // The QSO times come from this clock: a new contest starts by checking it.
+  if (logger.flags.NewContest) {
+    const WindowState entry = s.SaveState();
+    SetClock(logger);
+    s.RestoreState(entry);
+  }
+  if (logger.keyer) InstallKeyer(logger);
+  logger.console.SetIdleTask(
+      [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
+        files();
+        AutoSaveNotes(logger, *notes, AutoSaveClock::now());
+      });
+  return StartResult::kRun;
+}
+
+}  // namespace zelmor

@@ -1,0 +1,100 @@
+// The logger's folders are floors: a file includes its own folder and the
+// folders below it, never one above or beside it. This reads every
+// include of logger/ and names each one that breaks the rule.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bottom to top; folders on one floor do not include each other.
+const std::map<std::string, int> kFloors{
+    {"core", 1}, {"keyer", 2}, {"outputs", 3}, {"rig", 3}, {"screens", 4}, {"commands", 5}, {"entry", 6}, {"", 7},
+};
+
+// The folder of logger/ a path names ("" for logger/main.cpp itself).
+std::optional<std::string> FolderOf(const fs::path& relative) {
+  auto it = relative.begin();
+  if (it == relative.end() || *it != "logger") return std::nullopt;
+  ++it;
+  if (it == relative.end()) return std::nullopt;
+  const fs::path first = *it;
+  return ++it == relative.end() ? std::string() : first.string();
+}
+
+// Every include of `file` that reaches into logger/.
+std::vector<std::string> LoggerIncludes(const fs::path& file) {
+  static const std::regex include(R"(^\s*#\s*include\s*"(logger/[^"]+)\")");
+  std::vector<std::string> found;
+  std::ifstream in(file);
+  std::smatch m;
+  for (std::string line; std::getline(in, line);)
+    if (std::regex_search(line, m, include)) found.push_back(m[1]);
+  return found;
+}
+
+// What is wrong with one include, or "" when it runs downward.
+std::string Fault(const std::string& from, const std::string& included) {
+  const std::optional<std::string> to = FolderOf(included);
+  if (!to || to->empty() || !kFloors.contains(*to)) return "a folder of logger/ that has no floor";
+  if (!kFloors.contains(from)) return "a file in a folder that has no floor";
+  if (*to == from) return "";
+  return kFloors.at(*to) < kFloors.at(from) ? "" : "a folder on the same floor or above";
+}
+
+std::vector<std::string> Violations(const fs::path& root) {
+  std::vector<std::string> faults;
+  for (const auto& entry : fs::recursive_directory_iterator(root / "logger")) {
+    const fs::path ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const fs::path relative = fs::relative(entry.path(), root);
+    const std::string from = FolderOf(relative).value_or("?");
+    for (const std::string& included : LoggerIncludes(entry.path())) {
+      const std::string why = Fault(from, included);
+      if (!why.empty()) faults.push_back(relative.string() + " includes " + included + ": " + why);
+    }
+  }
+  return faults;
+}
+
+TEST(LoggerLayoutTest, EveryIncludeRunsDownward) {
+  const fs::path root = ZELMOR_SOURCE_DIR;
+  ASSERT_TRUE(fs::is_directory(root / "logger")) << root;
+  std::string report;
+  for (const std::string& fault : Violations(root)) report += fault + "\n";
+  EXPECT_EQ(report, "");
+}
+
+// The rule itself, on the cases that matter.
+TEST(LoggerLayoutTest, TheRuleAllowsOnlyFoldersBelow) {
+  struct Case {
+    std::string from, included;
+    bool allowed;
+  };
+  const std::vector<Case> cases{
+      {"core", "logger/core/qso_table.h", true},
+      {"core", "logger/keyer/keyer.h", false},
+      {"core", "logger/screens/main_screen.h", false},
+      {"keyer", "logger/core/logger.h", true},
+      {"keyer", "logger/screens/main_screen.h", false},
+      {"outputs", "logger/rig/radio.h", false},
+      {"rig", "logger/outputs/adif.h", false},
+      {"screens", "logger/keyer/keyer.h", true},
+      {"screens", "logger/commands/quit.h", false},
+      {"commands", "logger/entry/startup.h", false},
+      {"entry", "logger/commands/quit.h", true},
+      {"", "logger/entry/startup.h", true},
+      {"entry", "logger/misc/thing.h", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Fault(c.from, c.included).empty(), c.allowed) << c.from << " -> " << c.included;
+}
+
+}  // namespace
