@@ -156,6 +156,8 @@ void ResumeAfterStop(Logger& logger) {
   StopKeyingHeld(logger, keyer);
   ReleaseLinesHeld(keyer);
   ResumeKeyingLines();
+  // The stop told an external keyer to let go; it is taken up again.
+  if (keyer.backEnd) keyer.backEnd->Resume();
 }
 
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {

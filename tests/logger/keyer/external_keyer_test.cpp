@@ -55,7 +55,7 @@ TEST(KeyerSettingTest, ValuesAreReadOrRefusedWithAReason) {
 // What the external keyer got, stamped with the fixture's tick.
 struct Handed {
   long tick;
-  std::string what;  // "C", " ", "SPEED 32", "ABORT", "CLOSED"
+  std::string what;  // "C", " ", "SPEED 32", "ABORT", "RESUMED", "CLOSED"
   bool operator==(const Handed&) const = default;
 };
 void PrintTo(const Handed& h, std::ostream* os) { *os << h.tick << " " << h.what; }
@@ -67,6 +67,7 @@ class RecordingBackEnd final : public KeyingBackEnd {
   void Send(char c) override { log_.push_back({tick_, std::string(1, c)}); }
   void Speed(int wpm) override { log_.push_back({tick_, "SPEED " + std::to_string(wpm)}); }
   void Abort() override { log_.push_back({tick_, "ABORT"}); }
+  void Resume() override { log_.push_back({tick_, "RESUMED"}); }
 
  private:
   std::vector<Handed>& log_;
@@ -139,6 +140,12 @@ class ExternalKeyerTest : public KeyerTest {
     logger_.flags.TypeAheadOn = false;
   }
   std::vector<Handed> Taken() { return std::exchange(handed_, {}); }
+  // The keyer outlives this fixture's members: it lets its back-end go
+  // while the recording and the trace still exist.
+  void TearDown() override {
+    auto lock = LockKeyer(logger_);
+    keyer().backEnd.reset();
+  }
 
   // The lines read back character by character. The sequences key at 22
   // and 32 WPM: element gaps are at most 8 ticks, letter gaps at least 21,
@@ -328,6 +335,23 @@ TEST_F(ExternalKeyerTest, TheComCommandGoesBackToTheLinesAndLetsTheKeyerGo) {
   KeyUntilEmpty();
   EXPECT_EQ(DecodedText(), "E");
   EXPECT_TRUE(Taken().empty());
+}
+
+// Continued after a stop: the message is dropped and the keyer, which the
+// stop made let go, is taken up again and keys the next one.
+TEST_F(ExternalKeyerTest, AfterAStopTheExternalKeyerIsTakenUpAgain) {
+  UseExternalKeyer();
+  ASSERT_EQ(BindKeyingPort(logger_, kCom1), "WK");
+  Queue("TEST");
+  KeyerTicks(5);
+  Taken();
+  ResumeAfterStop(logger_);
+  EXPECT_EQ(Taken(), (std::vector<Handed>{{rec_.tick, "ABORT"}, {rec_.tick, "RESUMED"}}));
+  Queue("E");
+  KeyUntilEmpty();
+  const auto log = Taken();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].what, "E");
 }
 
 class ExternalKeyerNoticeTest : public ExternalKeyerTest {
