@@ -85,6 +85,7 @@ constexpr std::string_view kUsage =
     "Settings (environment; the README has the full table):\n"
     "  ZELMOR_COM1..ZELMOR_COM4  keying port device (/dev/ttyUSB0, virtual); key DTR, PTT RTS\n"
     "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
+    "  ZELMOR_KEYER              external keyer: winkeyer:DEVICE, cwdaemon:HOST[:PORT] or rig\n"
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
     "Keys where a terminal lacks them:\n"

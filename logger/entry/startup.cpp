@@ -140,6 +140,9 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   std::string portNotice;
   const std::string notice = LoadContest(logger, portNotice);
   LoadContestNotes(logger);
+  // An external keyer keys in place of the lines: what the lines lack does
+  // not concern the operator.
+  const bool externalKeys = logger.keyer && UsesExternalKeyer(*logger.keyer);
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
@@ -156,13 +159,13 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   DrawScorePanel(logger, logger.table.NextRecord - 1);
   // Without any keying port the sidetone sounds and nothing is keyed: say
   // so once, with the setting that gives the keyer a port.
-  if (!HasKeyingPort(logger.ports)) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
+  if (!HasKeyingPort(logger.ports) && !externalKeys) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, portNotice}) {
+  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);

@@ -39,7 +39,7 @@ class ExternalKeyerE2e : public ::testing::Test {
   std::unique_ptr<TmuxSession> Start(const std::string& keyer) {
     auto s = std::make_unique<TmuxSession>(
         BuiltProgram("zelmor") + " test", dir_,
-        std::vector<std::pair<std::string, std::string>>{{"ZELMOR_COM1", "virtual"},
+        std::vector<std::pair<std::string, std::string>>{{"ZELMOR_COM1", com1_},
                                                          {"ZELMOR_TRACE", trace_},
                                                          {"ZELMOR_KEYER", keyer},
                                                          {"ZELMOR_COM2", ""},
@@ -76,6 +76,7 @@ class ExternalKeyerE2e : public ::testing::Test {
   }
 
   std::string dir_, trace_;
+  std::string com1_ = "virtual";
 };
 
 TEST_F(ExternalKeyerE2e, CwdaemonSendsF1StopsOnEscAndHasNothingQueuedAfterQuit) {
@@ -155,6 +156,30 @@ TEST_F(WinKeyerE2e, AKeyerThatDoesNotAnswerIsANoticeAndTheLoggerStillLogs) {
   s->SendKeys({"Escape"});
   EXPECT_TRUE(s->WaitForText("PORT CW   :   WK")) << s->Dump();
   Quit(*s);
+}
+
+// A machine without any keying port keys through the external keyer: the
+// start-up does not send the operator looking for a COM port.
+TEST_F(WinKeyerE2e, WithoutAnyPortOnlyTheLinesAskForOne) {
+  com1_ = "";
+  const struct {
+    std::string keyer;
+    bool notices;
+  } cases[] = {{"", true}, {"winkeyer:" + emulator_.Device(), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyer);
+    auto s = Start(c.keyer);
+    if (c.notices) {
+      ASSERT_TRUE(s->WaitForText("Keying port COM1 is not on this machine")) << s->Dump();
+      s->SendKeys({"Escape"});
+    }
+    // The quit question comes once the start-up is over.
+    s->SendKeys({"M-x"});
+    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+    EXPECT_EQ(s->Dump().find("NO KEYING PORT") != std::string::npos, c.notices) << s->Dump();
+    s->Type("y");
+    EXPECT_EQ(s->WaitForExit(), 0);
+  }
 }
 
 }  // namespace
