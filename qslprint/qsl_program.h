@@ -72,7 +72,7 @@ struct QslProgram {
   int lastLogChoice = 0, lastOperatorChoice = 0;
   std::string logFileName, labelFileName, operatorFileName;
 
-  std::vector<QsoRecord> log;  // QSO k is log[k - 1]
+  QsoRecords log;  // QSO k is log[k - 1]
   int current = 0;             // 1..count, 0 for an empty log
   int listRow = 1;             // 1..9
   std::string searchText;

@@ -12,7 +12,7 @@ constexpr std::int64_t kBlockRecords = 4096;  // 216 KiB
 
 }  // namespace
 
-LogReadStatus AppendLogRecords(const std::string& logName, std::vector<QsoRecord>& records, std::size_t spare) {
+LogReadStatus AppendLogRecords(const std::string& logName, QsoRecords& records, std::size_t spare) {
   LogReadStatus status;
   RecordFile file(kQsoRecordSize);
   if ((status.error = file.OpenRead(logName)) != 0) return status;

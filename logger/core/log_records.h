@@ -11,7 +11,7 @@ namespace zelmor {
 
 struct LogRecords {
   int error = 0;               // errno of a failed open or read
-  std::vector<QsoRecord> records;
+  QsoRecords records;
   std::int64_t tornBytes = 0;  // bytes of an incomplete last record (a crash mid-write)
 };
 
@@ -24,7 +24,7 @@ struct LogReadStatus {
 // many there are, after making room for them and `spare` more; a torn last record
 // is left out and only counted. After a failed read, only the records that
 // arrived whole are appended.
-LogReadStatus AppendLogRecords(const std::string& logName, std::vector<QsoRecord>& records, std::size_t spare = 0);
+LogReadStatus AppendLogRecords(const std::string& logName, QsoRecords& records, std::size_t spare = 0);
 
 // Every complete record, as AppendLogRecords reads them.
 LogRecords ReadLogRecords(const std::string& logName);

@@ -4,7 +4,9 @@
 // offsets, text fields length-prefixed.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "lib/console/memory.h"
 #include "logger/core/pstring.h"
 
 namespace zelmor {
@@ -30,5 +32,9 @@ static_assert(offsetof(QsoRecord, Date) == 5 && offsetof(QsoRecord, Time) == 12 
               offsetof(QsoRecord, RstSent) == 36 && offsetof(QsoRecord, RstRcvd) == 40 &&
               offsetof(QsoRecord, Province) == 44 && offsetof(QsoRecord, Mode) == 47 &&
               offsetof(QsoRecord, MultMark) == 51 && offsetof(QsoRecord, Points) == 53);
+
+// The records of a log held in memory: a long contest fills megabytes of them
+// at start-up, so they live in large regions.
+using QsoRecords = std::vector<QsoRecord, LargeRegionAllocator<QsoRecord>>;
 
 }  // namespace zelmor

@@ -22,7 +22,7 @@ constexpr int kStableSlots = 65536;
 int ComputeQsoCapacity(std::int64_t largestFreeBlock);
 
 struct QsoTable {
-  std::vector<QsoRecord> slots;  // slots[0] is unused: QSO n lives in slots[n]
+  QsoRecords slots;  // slots[0] is unused: QSO n lives in slots[n]
   int QsoCapacity = 0;
   int NextRecord = 1;     // number of logged QSOs + 1
   int CurrentRecord = 1;  // the slot on the entry line
