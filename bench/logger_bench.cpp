@@ -1,9 +1,13 @@
 // What one keystroke and a start-up cost the logger with a big contest: a
 // 10,000-QSO log and a 7,000-entry call database.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +22,8 @@
 #include "logger/screens/check_panel.h"
 #include "logger/entry/entry_fields.h"
 #include "logger/core/log_file.h"
+#include "logger/core/partial_sources.h"
+#include "logger/core/scp_file.h"
 #include "logger/screens/main_screen.h"
 #include "logger/entry/startup.h"
 #include "logger/rig/radio.h"
@@ -59,12 +65,17 @@ BigContest& Contest() {
   return contest;
 }
 
+// The logger on BIG with the real MASTER.SCP (Debian's hamradio-files),
+// when the machine has it.
 struct Running {
   FixedClock clock = FixedClock::At(2026, 12, 16, 14, 5, 30);
   ScriptedConsole console{clock};
   Logger logger{console, PortTable{}};
   InstanceLock lock;
-  Running() { StartLogger(logger, std::string("BIG"), lock); }
+  Running() {
+    logger.ScpSetting = std::string(kSystemScpFile);
+    StartLogger(logger, std::string("BIG"), lock);
+  }
 };
 
 void BM_StartUpToTheEntryLine(benchmark::State& state) {
@@ -137,6 +148,77 @@ void BM_PartialCheck(benchmark::State& state) {
   for (auto _ : state) PartialCheck(run.logger, text);
 }
 BENCHMARK(BM_PartialCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the partial list costs per keystroke, the SCP switch off (range 0,
+// the log alone) and on (range 1: the log, the database and the SCP file,
+// and the near misses): every call of a typing session - calls of the log,
+// calls of the SCP file and SCP calls with their last letter wrong - typed
+// from its second character to its last. Reports the spread of single
+// keystrokes over all iterations.
+void BM_PartialListPerKeystroke(benchmark::State& state) {
+  Contest();
+  Running run;
+  run.logger.contest.ScpOn = state.range(0) == 1;
+  std::vector<std::string> scp;
+  ReadScpFile(std::string(kSystemScpFile), scp);
+  if (scp.empty()) state.SkipWithError("no MASTER.SCP: install hamradio-files");
+  std::vector<std::string> session;
+  for (int i = 0; i < 100; ++i) session.push_back(Call(1 + (i * 97) % kQsos));
+  for (std::size_t i = 0; i < 50 && !scp.empty(); ++i) session.push_back(scp[(i * 36) % scp.size()]);
+  for (std::size_t i = 0; i < 50 && !scp.empty(); ++i) {
+    std::string wrong = scp[(i * 36 + 17) % scp.size()];
+    wrong.back() = wrong.back() == 'Q' ? 'X' : 'Q';
+    session.push_back(wrong);
+  }
+  // Wall time counts every preemption of a busy machine; the thread's CPU
+  // time is the work itself. Both are kept.
+  std::vector<double> wall, cpu;
+  const auto cpuNow = [] {
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+  };
+  for (auto _ : state) {
+    for (const std::string& call : session)
+      for (std::size_t n = 2; n <= call.size(); ++n) {
+        const double cpuStart = cpuNow();
+        const auto start = std::chrono::steady_clock::now();
+        PartialCheck(run.logger, std::string_view(call).substr(0, n));
+        wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        cpu.push_back(cpuNow() - cpuStart);
+      }
+  }
+  const auto at = [](std::vector<double>& v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+  };
+  state.counters["keys"] = static_cast<double>(cpu.size());
+  state.counters["cpu_p50_us"] = at(cpu, 0.50);
+  state.counters["cpu_p99_us"] = at(cpu, 0.99);
+  state.counters["cpu_max_us"] = at(cpu, 1.0);
+  state.counters["wall_p50_us"] = at(wall, 0.50);
+  state.counters["wall_p99_us"] = at(wall, 0.99);
+}
+BENCHMARK(BM_PartialListPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The start-up's share of the partial list: MASTER.SCP read and filtered,
+// the database's calls taken, both indexed and the 10,000-QSO log filed.
+void BM_IndexPartialSources(benchmark::State& state) {
+  Contest();
+  Running run;
+  for (auto _ : state) {
+    std::vector<std::string> scp;
+    ReadScpFile(std::string(kSystemScpFile), scp);
+    std::vector<std::string> known = DatabaseCalls(run.logger.db);
+    known.insert(known.end(), scp.begin(), scp.end());
+    PartialSources sources;
+    BuildKnownCalls(sources, std::move(known), run.logger.table);
+    benchmark::DoNotOptimize(sources.known.calls.size());
+    state.counters["known_calls"] = static_cast<double>(sources.known.calls.size());
+  }
+}
+BENCHMARK(BM_IndexPartialSources)->Unit(benchmark::kMillisecond);
 
 // Alt-S from the entry line at the end of the log: the text typed, then the
 // search back to the nearest match (range 0: QSO 5,000 back) or through the

@@ -43,6 +43,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   TerminalConsole console(clock);
   Logger logger(console, DiscoverPorts());
   StartRig(logger, std::getenv("ZELMOR_RIG"), WakeKeyWait);
+  if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);
@@ -88,6 +89,7 @@ constexpr std::string_view kUsage =
     "  ZELMOR_KEYER              external keyer: winkeyer:DEVICE, cwdaemon:HOST[:PORT] or rig\n"
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
+    "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"
     "Keys where a terminal lacks them:\n"
     "  Ctrl-J  does the work of Ctrl-Enter\n"
     "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";

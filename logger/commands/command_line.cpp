@@ -35,6 +35,13 @@ void ToggleDbase(Logger& logger) {
   WritePanelValue(logger, panel::kDbase, OnOffText(logger.contest.DbaseOn));
 }
 
+// The partial list with or without the database, the SCP file and the
+// near misses.
+void ToggleScp(Logger& logger) {
+  logger.contest.ScpOn = !logger.contest.ScpOn;
+  WritePanelValue(logger, panel::kScp, OnOffText(logger.contest.ScpOn));
+}
+
 void ToggleAbbrev(Logger& logger) {
   bool on = false;
   {
@@ -98,6 +105,7 @@ CommandResult ProcessCommand(Logger& logger, std::string_view text) {
       {Test::kEquals, "PRINTLOG", Answer::kByFixSp, [](Logger& l, std::string_view) { PrintLogCommand(l); }},
       {Test::kEquals, "LOG/RES", Answer::kByFixSp, [](Logger& l, std::string_view) { ResCommand(l); }},
       {Test::kEquals, "MEM", Answer::kByFixSp, [](Logger& l, std::string_view) { ShowMemory(l); }},
+      {Test::kEquals, "SCP", Answer::kByFixSp, [](Logger& l, std::string_view) { ToggleScp(l); }},
   };
   for (const auto& c : kCommands) {
     const bool matches = c.test == Test::kProvince ? text.size() == 1 && IsProvince(text)

@@ -21,6 +21,8 @@ constexpr int kOwnCallLine = 1, kModeLine = 2, kOperatorLine = 3, kHomeLine = 4,
 
 constexpr std::string_view kDbaseOff = "FALSE";
 constexpr std::string_view kDbaseOnText = "TRUE";
+constexpr std::string_view kScpSetting = "SCP=";
+constexpr std::string_view kOffText = "OFF";
 
 std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
 
@@ -89,7 +91,7 @@ struct LineFault {
 bool SameSettings(const ContestData& a, const ContestData& b) {
   const auto settings = [](const ContestData& d) {
     return std::tie(d.OwnCall, d.ModeCategory, d.OperatorName, d.HomeAddress, d.PortableAddress, d.StationClass,
-                    d.KeyingPort, d.CwMessages, d.QrqStep, d.DbaseOn);
+                    d.KeyingPort, d.CwMessages, d.QrqStep, d.DbaseOn, d.ScpOn);
   };
   return settings(a) == settings(b);
 }
@@ -177,6 +179,12 @@ ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
   // Only an explicit FALSE turns the database off; anything else, even an
   // empty line, leaves it on.
   read.DbaseOn = Cut(line(kDbaseLine), kDbaseLineMax) != kDbaseOff;
+  // The settings after line 22, by name; a later line wins, a name we do
+  // not know is skipped.
+  for (std::size_t i = kContestFileLines; i < lines.size(); ++i) {
+    const std::string_view text = lines[i];
+    if (text.substr(0, kScpSetting.size()) == kScpSetting) read.ScpOn = text.substr(kScpSetting.size()) != kOffText;
+  }
   data = std::move(read);
   return status;
 }
@@ -195,6 +203,7 @@ std::string ContestFileText(const ContestData& data) {
   lines.push_back(std::to_string(data.OperatingTicks));
   lines.push_back(std::to_string(data.QrqStep));
   lines.emplace_back(data.DbaseOn ? kDbaseOnText : kDbaseOff);
+  lines.push_back(std::string(kScpSetting) + (data.ScpOn ? "ON" : std::string(kOffText)));
   return JoinCrLf(lines);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The contest file <name>.PAR: station data, category, keying port, the
 // twelve CW messages, operating time, CW acceleration and the database
-// switch, as 22 CR LF text lines. Read at every start-up, written when a new
+// switch, as 22 CR LF text lines, then the settings added since, one
+// "NAME=VALUE" line each. Read at every start-up, written when a new
 // contest is set up and at every quit, so what changes during operation
-// survives to the next run.
+// survives to the next run. A file of 22 lines (an older one) reads with
+// the added settings at their defaults, and a reader of 22 lines reads ours.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +48,9 @@ struct ContestData {
   std::uint32_t OperatingTicks = 0;
   std::uint8_t QrqStep = 0;  // WPM added to accelerated message parts
   bool DbaseOn = false;
+  // The partial list also shows the database's and the SCP file's calls
+  // and the calls one character away ("SCP=ON" or "SCP=OFF").
+  bool ScpOn = true;
 };
 
 // The register the keyer drives in this run: the stand-in while the chosen

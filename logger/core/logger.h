@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "logger/core/contest_file.h"
 #include "logger/core/contest_rules.h"
 #include "logger/core/logger_flags.h"
+#include "logger/core/partial_sources.h"
 #include "logger/core/print_log_data.h"
 #include "logger/core/qso_table.h"
 
@@ -48,6 +50,10 @@ struct Logger {
   LoggerFlags flags;
   Notebook notes;
   PrintLogData printLog;  // the station texts of the last PRINTLOG
+  PartialSources partials;  // what the partial list matches a typed call against
+  // The ZELMOR_SCP setting as the program was started with it: the SCP
+  // file to read, "" for none; unset, the usual places are looked in.
+  std::optional<std::string> ScpSetting;
 
   std::string ContestName, ParFileName, LogFileName;
   int EntryRow = 1;          // row of the entry line in the QSO window, 1..8

@@ -144,7 +144,7 @@ int EditCall(Logger& logger) {
       record.Call = f.text;
       if (typedAhead) TypeAheadAddHeld(logger, typedAhead);
     }
-    if (flags.CallChanged && logger.table.NextRecord > 1 && f.Length() >= 2) PartialCheck(logger, f.text);
+    if (flags.CallChanged && PartialCheckWanted(logger, f.Length())) PartialCheck(logger, f.text);
     flags.CallChanged = false;
     if (exit != kExitNone) return exit;
   }

@@ -1,6 +1,8 @@
 #include "logger/entry/startup.h"
 
 #include <cerrno>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "lib/console/fatal.h"
@@ -18,6 +20,8 @@
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/external_keyer.h"
+#include "logger/core/partial_sources.h"
+#include "logger/core/scp_file.h"
 #include "logger/screens/main_screen.h"
 #include "logger/screens/score_panel.h"
 #include "logger/screens/contest_setup_screen.h"
@@ -87,6 +91,21 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   return notice;
 }
 
+// The calls the partial list knows besides the log, indexed before the
+// first key; a notice when the SCP file is there but cannot be read.
+std::string IndexPartialSources(Logger& logger) {
+  const std::string scp = LocateScpFile(logger.ScpSetting);
+  std::vector<std::string> calls;
+  const int err = ReadScpFile(scp, calls);
+  std::vector<std::string> known = DatabaseCalls(logger.db);
+  known.insert(known.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
+  BuildKnownCalls(logger.partials, std::move(known), logger.table);
+  if (err == 0) return "";
+  // One line of the error box: the file's own name, not its whole path.
+  const std::string name = scp.substr(scp.find_last_of('/') + 1);
+  return name + ": " + std::strerror(err) + "; partial calls without it ";
+}
+
 bool HasKeyingPort(const PortTable& ports) {
   for (const std::string& device : ports.com)
     if (!device.empty()) return true;
@@ -96,7 +115,6 @@ bool HasKeyingPort(const PortTable& ports) {
 }
 
 }  // namespace
-
 
 std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
 
@@ -140,6 +158,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   std::string portNotice;
   const std::string notice = LoadContest(logger, portNotice);
   LoadContestNotes(logger);
+  const std::string scpNotice = IndexPartialSources(logger);
   // An external keyer keys in place of the lines: what the lines lack does
   // not concern the operator.
   const bool externalKeys = logger.keyer && UsesExternalKeyer(*logger.keyer);
@@ -165,7 +184,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice}) {
+  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);

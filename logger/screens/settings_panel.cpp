@@ -80,6 +80,7 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
   } lines[] = {
       {5, 4, "F I L E   :   " + UpcaseText(logger.ContestName)},
       {33, 4, "D B A S E :  " + OnOffText(c.DbaseOn)},
+      {panel::kScpLabel.col, panel::kScpLabel.row, "SCP : " + OnOffText(c.ScpOn)},
       {5, 5, "C A L L   :   " + c.OwnCall},
       {33, 5, "CW TONE   :  " + (f.SidetoneOn ? std::to_string(k.hz) + " Hz" : std::string("OFF    "))},
       {5, 6, "CW ACCEL. :   " + std::to_string(c.QrqStep) + " WPM"},

@@ -20,6 +20,9 @@ struct PanelSpot {
 namespace panel {
 constexpr PanelSpot kDbase{46, 4}, kTone{46, 5}, kAccel{19, 6}, kSpeed{46, 6}, kPort{19, 7}, kAbbrev{46, 7},
     kLoop{46, 8};
+// Beside the database switch, where the panel has room: the other switch
+// of the calls a typed call is checked against.
+constexpr PanelSpot kScpLabel{51, 4}, kScp{57, 4};
 }
 
 // The version shown in the panel's title and written into the outputs.

@@ -136,7 +136,7 @@ TEST_F(LoggerE2e, TheCommandLineIsAnsweredWithoutTouchingAFile) {
   EXPECT_EQ(help.second.rfind("Usage: zelmor [CONTEST]\n", 0), 0u) << help.second;
   // Each setting and the stand-in keys on a line of their own.
   for (const char* line : {"\n  ZELMOR_COM1..ZELMOR_COM4 ", "\n  ZELMOR_LPT1..ZELMOR_LPT3 ", "\n  ZELMOR_TRACE=FILE ",
-                           "\n  ZELMOR_RIG ", "\n  Ctrl-J ", "\n  Alt-C "})
+                           "\n  ZELMOR_RIG ", "\n  ZELMOR_SCP=FILE ", "\n  Ctrl-J ", "\n  Alt-C "})
     EXPECT_NE(help.second.find(line), std::string::npos) << line;
   EXPECT_EQ(run("-x"), (std::pair<int, std::string>{1, "zelmor: unknown option -x (try --help)\n"}));
   EXPECT_EQ(run("\"$(printf 'T\\tX')\""), (std::pair<int, std::string>{

@@ -84,7 +84,7 @@ TEST_F(NewContestE2e, FromAnEmptyDirectoryToTheFirstQso) {
   EXPECT_EQ(ReadFile(dir_ + "/NEWC.PAR"),
             "SP9NEW\r\nSSB\r\nJAN KOWALSKI\r\nKRAKOW\r\n\r\nSOMB\r\n890\r\n"
             "+CQ SP SP9NEW SP9NEW\r\n+%2 -%3\r\n+TU -SP9NEWSP\r\nSP9NEW\r\n%1\r\nQRZ? SP9NEW\r\nRST?\r\nCL?\r\n"
-            "SRI QSO B4 \r\n%1#### +%4 %2 -%3\r\n\r\n\r\n0\r\n0\r\nFALSE\r\n");
+            "SRI QSO B4 \r\n%1#### +%4 %2 -%3\r\n\r\n\r\n0\r\n0\r\nFALSE\r\nSCP=ON\r\n");
   s->SendKeys({"Escape"});
 
   // Then the clock check; the time typed there is the QSOs' time.

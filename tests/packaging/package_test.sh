@@ -41,7 +41,7 @@ echo "Depends: $depends"
 for lib in libc6 libstdc++6 libasound2 libcups2; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
 done
-for pkg in libhamlib4 libhamlib-utils cups-daemon; do
+for pkg in libhamlib4 libhamlib-utils cups-daemon hamradio-files; do
   echo "$recommends" | grep -q "$pkg" || fail "Recommends lacks $pkg"
 done
 

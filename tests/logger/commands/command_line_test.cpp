@@ -115,6 +115,17 @@ TEST_F(CommandTableTest, EachCommandAnswersChangesAndShows) {
          EXPECT_TRUE(t.logger().contest.DbaseOn);
          EXPECT_EQ(t.Panel(46, 4, 3), "ON ");
        }},
+      {"SCP", "", done, prefix, nullptr,
+       [](CommandTest& t, bool) {
+         EXPECT_FALSE(t.logger().contest.ScpOn);
+         EXPECT_EQ(t.Panel(51, 4, 9), "SCP : OFF");
+         EXPECT_EQ(t.PanelAttr(57, 4), 0x4F);
+       }},
+      {"SCP", "", done, prefix, [](CommandTest& t) { ProcessCommand(t.logger(), "SCP"); },
+       [](CommandTest& t, bool) {
+         EXPECT_TRUE(t.logger().contest.ScpOn);
+         EXPECT_EQ(t.Panel(51, 4, 9), "SCP : ON ");
+       }},
       {"ABBREV", "", done, prefix, nullptr,
        [](CommandTest& t, bool) {
          EXPECT_FALSE(t.logger().flags.AbbrevOn);
@@ -219,6 +230,7 @@ TEST_F(CommandTableTest, EachCommandAnswersChangesAndShows) {
       {"BK", "", none, none, nullptr, nullptr},
       {"QSO", "", none, none, nullptr, nullptr},
       {"DBASE1", "", none, none, nullptr, nullptr},
+      {"SCPX", "", none, none, nullptr, nullptr},
       {"CQC", "", none, none, nullptr, nullptr},
   };
   // Nine QSOs with K, one with R: 2 provinces worked on 20 m.

@@ -46,6 +46,14 @@ std::vector<std::string> SampleLines() {
           "123456", "4", "TRUE"};
 }
 
+// The same as the logger writes it now: the 22 lines, then the settings
+// added since.
+std::vector<std::string> WrittenLines(const std::string& scp = "SCP=ON") {
+  std::vector<std::string> lines = SampleLines();
+  lines.push_back(scp);
+  return lines;
+}
+
 ContestData SampleData() {
   ContestData d;
   d.OwnCall = "SP9XYZ";
@@ -75,6 +83,7 @@ void ExpectSame(const ContestData& a, const ContestData& b) {
   EXPECT_EQ(a.OperatingTicks, b.OperatingTicks);
   EXPECT_EQ(a.QrqStep, b.QrqStep);
   EXPECT_EQ(a.DbaseOn, b.DbaseOn);
+  EXPECT_EQ(a.ScpOn, b.ScpOn);
 }
 
 // Each test works in a fresh current directory, as the logger does.
@@ -112,9 +121,9 @@ TEST(DefaultCwMessages, AreCutToTheirMaximum) {
   EXPECT_EQ(messages[2], "+TU -" + call + "SP");
 }
 
-TEST_F(ContestFileTest, WritesTwentyTwoCrLfLinesInFileOrder) {
+TEST_F(ContestFileTest, WritesTwentyTwoCrLfLinesInFileOrderThenTheAddedSettings) {
   ASSERT_EQ(WriteContestFile(kPar, SampleData()), 0);
-  EXPECT_EQ(Get(kPar), CrLf(SampleLines()));
+  EXPECT_EQ(Get(kPar), CrLf(WrittenLines()));
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{kPar}));  // no temporary file left
 }
 
@@ -125,8 +134,9 @@ TEST_F(ContestFileTest, WritesDbaseOffAsFalseAndCutsLongTexts) {
   d.ModeCategory = "MIXED";
   d.StationClass = "SOMBX";
   d.CwMessages[11] = std::string(36, 'E');
+  d.ScpOn = false;
   ASSERT_EQ(WriteContestFile(kPar, d), 0);
-  std::vector<std::string> lines = SampleLines();
+  std::vector<std::string> lines = WrittenLines("SCP=OFF");
   lines[0] = std::string(35, 'A');
   lines[1] = "MIX";
   lines[5] = "SOMB";
@@ -143,6 +153,7 @@ TEST_F(ContestFileTest, ReadsWhatWasWritten) {
   d.CwMessages[10] = "\x84\xe1 cp437";
   for (bool dbase : {true, false}) {
     d.DbaseOn = dbase;
+    d.ScpOn = !dbase;
     ASSERT_EQ(WriteContestFile(kPar, d), 0);
     ContestData back;
     ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), back).Ok());
@@ -185,6 +196,33 @@ TEST_F(ContestFileTest, OnlyFalseTurnsTheDatabaseOff) {
   }
 }
 
+// The SCP switch is a named line after the 22; a file without it (written
+// before the switch existed) has it on, and only "SCP=OFF" turns it off.
+TEST_F(ContestFileTest, TheScpSwitchIsReadFromItsNamedLineAndIsOnWithoutOne) {
+  struct Case {
+    std::vector<std::string> added;
+    bool on;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"SCP=OFF"}, false},
+      {{"SCP=ON"}, true},
+      {{"SCP="}, true},
+      {{"SCP=off"}, true},
+      {{"SCP=OFF "}, true},
+      {{"RIG=1", "SCP=OFF"}, false},
+      {{"SCP=OFF", "SCP=ON"}, true},
+      {{"XSCP=OFF"}, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines.insert(lines.end(), c.added.begin(), c.added.end());
+    const ContestData d = ReadLines(lines);
+    EXPECT_EQ(d.ScpOn, c.on) << ::testing::PrintToString(c.added);
+    EXPECT_EQ(d.OwnCall, "SP9XYZ");
+  }
+}
+
 // The keyer drives a port of this machine; the file keeps the port the
 // operator chose, so an adapter missing in one run keys again in the next.
 TEST_F(ContestFileTest, AMissingKeyingPortIsStoodInForButStaysTheChosenOne) {
@@ -217,7 +255,7 @@ TEST_F(ContestFileTest, AMissingKeyingPortIsStoodInForButStaysTheChosenOne) {
     lines[6] = c.stored;
     const ContestData data = ReadLines(lines, c.machine);
     EXPECT_EQ(ActiveKeyingPort(data), c.keys) << c.what;
-    std::vector<std::string> written = SampleLines();
+    std::vector<std::string> written = WrittenLines();
     written[6] = std::to_string(c.written);
     EXPECT_EQ(ContestFileText(data), CrLf(written)) << c.what;
   }
@@ -335,7 +373,7 @@ TEST_F(ContestFileTest, TheFileIsFoundAndRewrittenWhateverTheCaseOfItsName) {
   d.OperatingTicks += 1;
   ASSERT_EQ(WriteContestFile(kPar, d), 0);
   EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"contest.par"}));
-  std::vector<std::string> lines = SampleLines();
+  std::vector<std::string> lines = WrittenLines();
   lines[19] = std::to_string(d.OperatingTicks);
   EXPECT_EQ(Get("contest.par"), CrLf(lines));
 }

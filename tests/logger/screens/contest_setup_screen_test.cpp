@@ -61,7 +61,7 @@ TEST_F(SetupScreenTest, AcceptedFormWritesTheContestFile) {
             "890\r\n"  // LPT1 (0x378) + 2, the list's second item
             "+CQ SP AB1CD AB1CD\r\n+%2 -%3\r\n+TU -AB1CDSP\r\nAB1CD\r\n%1\r\nQRZ? AB1CD\r\nRST?\r\nCL?\r\n"
             "SRI QSO B4 \r\n%1#### +%4 %2 -%3\r\n\r\n\r\n"
-            "0\r\n0\r\nFALSE\r\n");
+            "0\r\n0\r\nFALSE\r\nSCP=ON\r\n");
 }
 
 TEST_F(SetupScreenTest, TheFormInItsColours) {

@@ -26,7 +26,7 @@ TEST_F(SettingsPanelTest, StartUpShowsTheSwitchesThePortAndTheStartSetup) {
   Start();
   EXPECT_EQ(Row(1), PanelRow({{5, "\xC9" + std::string(48, '\xCD') + "\xBB"}}));
   EXPECT_EQ(Row(2), PanelRow({{5, "\xBA"}, {11, "ZELMOR - C O N T E S T  (WW) ver 4.00\xE1"}, {54, "\xBA"}}));
-  EXPECT_EQ(Row(4), PanelRow({{5, "F I L E   :   TEST"}, {33, "D B A S E :  OFF"}}));
+  EXPECT_EQ(Row(4), PanelRow({{5, "F I L E   :   TEST"}, {33, "D B A S E :  OFF"}, {51, "SCP : ON"}}));
   EXPECT_EQ(Row(5), PanelRow({{5, "C A L L   :   DL1ABC"}, {33, "CW TONE   :  500 Hz"}}));
   EXPECT_EQ(Row(6), PanelRow({{5, "CW ACCEL. :   0 WPM"}, {33, "S P E E D :  22 WPM"}}));
   EXPECT_EQ(Row(7), PanelRow({{5, "PORT CW   :   COM1"}, {33, "CW ABBREV :  ON"}}));
@@ -46,7 +46,7 @@ TEST_F(SettingsPanelTest, ALoadedSetupIsShownWithItsValues) {
   Start();
   console_->Press(12, keys::kEnter);  // Ctrl-L, the first setup listed
   Run();
-  EXPECT_EQ(Row(4), PanelRow({{5, "F I L E   :   TEST"}, {33, "D B A S E :  ON"}}));
+  EXPECT_EQ(Row(4), PanelRow({{5, "F I L E   :   TEST"}, {33, "D B A S E :  ON"}, {51, "SCP : ON"}}));
   EXPECT_EQ(Row(5), PanelRow({{5, "C A L L   :   DL1ABC"}, {33, "CW TONE   :  650 Hz"}}));
   EXPECT_EQ(Row(6), PanelRow({{5, "CW ACCEL. :   5 WPM"}, {33, "S P E E D :  30 WPM"}}));
   EXPECT_EQ(Row(7), PanelRow({{5, "PORT CW   :   COM1"}, {33, "CW ABBREV :  OFF"}}));

@@ -1,0 +1,157 @@
+#include "logger/core/partial_sources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "logger/core/contest_rules.h"
+
+namespace zelmor {
+namespace {
+
+// Through the known calls' hash table: a probe, not a binary search, since
+// start-up asks it for every logged QSO.
+// `ids` is the caller's scratch space.
+std::optional<std::uint32_t> KnownId(const KnownCalls& known, std::string_view call, std::vector<std::uint32_t>& ids) {
+  ids.clear();
+  known.index.ExactCandidates(call, ids);
+  for (const std::uint32_t id : ids)
+    if (known.calls[id] == call) return id;
+  return std::nullopt;
+}
+
+void File(PartialSources& s, std::uint32_t n, std::string_view call) {
+  if (call.empty()) return;
+  s.logged.index.Add(n, call);
+  std::vector<std::uint32_t> ids;
+  if (const auto id = KnownId(s.known, call, ids)) ++s.known.inLog[*id];
+}
+
+void Unfile(PartialSources& s, std::uint32_t n, std::string_view call) {
+  if (call.empty()) return;
+  s.logged.index.Remove(n, call);
+  std::vector<std::uint32_t> ids;
+  if (const auto id = KnownId(s.known, call, ids)) --s.known.inLog[*id];
+}
+
+// Every byte of the field, the ones past its length too: a call written
+// anew with the same text compares equal, any other write does not.
+bool SameField(const PString<14>& a, const PString<14>& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string_view DatabaseCall(const DbEntry& entry) {
+  std::string_view call = entry.View().substr(0, kDbCallWidth);
+  const auto first = call.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return call.substr(first, call.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::vector<std::string> DatabaseCalls(const CallDatabase& db) {
+  std::vector<std::string> calls;
+  calls.reserve(db.DbCount);
+  for (std::size_t i = 0; i < db.DbCount && i < db.Entries.size(); ++i)
+    if (const std::string_view call = DatabaseCall(db.Entries[i]); HasPolishPrefix(call)) calls.emplace_back(call);
+  return calls;
+}
+
+void BuildKnownCalls(PartialSources& sources, std::vector<std::string> calls, const QsoTable& table) {
+  std::sort(calls.begin(), calls.end());
+  calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+  KnownCalls& known = sources.known;
+  known.calls = std::move(calls);
+  known.index.Clear();
+  known.index.AddMany(0, std::vector<std::string_view>(known.calls.begin(), known.calls.end()));
+  known.inLog.assign(known.calls.size(), 0);
+  sources.logged.filed.clear();
+  sources.logged.index.Clear();
+  SyncLoggedCalls(sources, table);
+}
+
+void SyncLoggedCalls(PartialSources& sources, const QsoTable& table) {
+  std::vector<PString<14>>& filed = sources.logged.filed;
+  const std::size_t last = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  if (filed.empty()) filed.resize(1);
+  while (filed.size() - 1 > last) {
+    Unfile(sources, static_cast<std::uint32_t>(filed.size() - 1), filed.back().View());
+    filed.pop_back();
+  }
+  for (std::size_t n = 1; n < filed.size(); ++n) {
+    const PString<14>& now = table.slots[n].Call;
+    if (SameField(filed[n], now)) continue;
+    Unfile(sources, static_cast<std::uint32_t>(n), filed[n].View());
+    filed[n] = now;
+    File(sources, static_cast<std::uint32_t>(n), now.View());
+  }
+  if (last < filed.size()) return;
+  // New QSOs: usually the one just logged; at start-up the whole log.
+  const auto first = static_cast<std::uint32_t>(filed.size());
+  for (std::size_t n = first; n <= last; ++n) filed.push_back(table.slots[n].Call);
+  std::vector<std::string_view> calls;
+  calls.reserve(last + 1 - first);
+  std::vector<std::uint32_t> ids;
+  for (std::size_t n = first; n <= last; ++n) {
+    calls.push_back(filed[n].View());
+    if (const auto id = KnownId(sources.known, calls.back(), ids)) ++sources.known.inLog[*id];
+  }
+  sources.logged.index.AddMany(first, calls);
+}
+
+PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std::string_view text,
+                            std::size_t cells) {
+  PartialMatches m;
+  if (text.size() < 2 || cells == 0) return m;
+  SyncLoggedCalls(sources, table);
+  const std::vector<PString<14>>& filed = sources.logged.filed;
+  const KnownCalls& known = sources.known;
+  std::size_t total = 0;
+  const auto offer = [&](std::string_view call, PartialKind kind) {
+    if (m.listed.size() < cells) m.listed.push_back({std::string(call), kind});
+    ++total;
+  };
+  const std::size_t current = table.CurrentRecord > 0 ? static_cast<std::size_t>(table.CurrentRecord) : 0;
+  const bool editingLogged = current >= 1 && current < filed.size();
+  const std::string_view editedCall = editingLogged ? filed[current].View() : std::string_view{};
+  const bool pairIsText = CallIndex::PairIsExact(text);
+  const auto contains = [&](std::string_view call) { return pairIsText || call.find(text) != std::string_view::npos; };
+
+  for (const std::uint32_t n : sources.logged.index.PairCandidates(text)) {
+    if (n == current) continue;
+    if (const std::string_view call = filed[n].View(); contains(call)) offer(call, PartialKind::kLogged);
+  }
+  for (const std::uint32_t id : known.index.PairCandidates(text)) {
+    const std::string& call = known.calls[id];
+    if (!contains(call)) continue;
+    const std::uint32_t logged = known.inLog[id] - (editingLogged && editedCall == call ? 1 : 0);
+    if (logged == 0) offer(call, PartialKind::kKnown);
+  }
+
+  if (text.size() >= 3) {
+    bool isKnown = false;
+    std::vector<std::string_view> near;
+    const auto consider = [&](std::string_view call) {
+      if (call == text) isKnown = true;
+      else if (OneEditApart(call, text) && call.find(text) == std::string_view::npos) near.push_back(call);
+    };
+    std::vector<std::uint32_t> ids;
+    known.index.NearCandidates(text, ids);
+    for (const std::uint32_t id : ids) consider(known.calls[id]);
+    ids.clear();
+    sources.logged.index.NearCandidates(text, ids);
+    for (const std::uint32_t n : ids)
+      if (n != current && n < filed.size()) consider(filed[n].View());
+    if (!isKnown) {
+      std::sort(near.begin(), near.end());
+      near.erase(std::unique(near.begin(), near.end()), near.end());
+      for (const std::string_view call : near) offer(call, PartialKind::kNearMiss);
+    }
+  }
+
+  if (total > cells) {
+    m.listed.resize(cells - 1);
+    m.more = total - (cells - 1);
+  }
+  return m;
+}
+
+}  // namespace zelmor

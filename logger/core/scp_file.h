@@ -1,0 +1,31 @@
+#pragma once
+// The Super Check Partial file MASTER.SCP: calls known to be active in
+// contests, one a line, lines beginning with '#' are comments, in no
+// particular order. The partial list keeps those this contest can work.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelmor {
+
+constexpr std::string_view kScpFileName = "MASTER.SCP";
+// Where Debian's hamradio-files package puts it.
+constexpr std::string_view kSystemScpFile = "/usr/share/hamradio-files/MASTER.SCP";
+
+// The file to read: the ZELMOR_SCP setting when it is set (an empty value:
+// none), else MASTER.SCP of the contest directory whatever its case, else
+// the system's copy when there is one; "" for none.
+std::string LocateScpFile(const std::optional<std::string>& setting);
+
+// The calls of the file's text a contest working Polish stations can log:
+// blanks and CR around each line dropped, a..z upper-cased, comments,
+// empty lines, calls without a Polish prefix and calls longer than the
+// CALL field skipped. In the file's order, repeats kept.
+std::vector<std::string> ScpCalls(std::string_view text);
+
+// Reads `name` into `calls` (ScpCalls of its text). A missing file gives no
+// calls and no error; any other failure returns its errno.
+int ReadScpFile(const std::string& name, std::vector<std::string>& calls);
+
+}  // namespace zelmor

@@ -1,0 +1,69 @@
+// The partial list's sources as start-up finds and indexes them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/logger_fixture.h"
+
+namespace zelmor::testing {
+namespace {
+
+class PartialStartupTest : public LoggerTest {
+ protected:
+  // Starts the logger as main() does with ZELMOR_SCP set (or not); true
+  // when start-up ran to the end of the queued keys before the entry line.
+  bool StartWithScp(std::optional<std::string> setting) {
+    console_ = std::make_unique<ScriptedConsole>(clock_);
+    logger_ = std::make_unique<Logger>(*console_, PortTable{});
+    logger_->ScpSetting = std::move(setting);
+    try {
+      StartLogger(*logger_, std::string("TEST"), lock_);
+      return true;
+    } catch (const ScriptEnded&) {
+      return false;
+    }
+  }
+  std::string Row(int row) { return console_->screen().TextAt(1, row, 80); }
+};
+
+TEST_F(PartialStartupTest, TheDirectorysScpFileAndTheDatabaseAreListedFromTheSecondCharacter) {
+  Put("master.scp", "# calls\r\nSP9ABC\r\nDL1ABC\r\nsq9abd\r\n");
+  Put("SP_CALL.DAT", "SQ5XYZ        R\r\n");
+  ASSERT_TRUE(StartWithScp(std::nullopt));
+  EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SP9ABC", "SQ5XYZ", "SQ9ABD"}));
+  console_->Type("9A");
+  Run();
+  EXPECT_EQ(console_->screen().TextAt(3, 19, 6), "SP9ABC");
+  EXPECT_EQ(console_->screen().TextAt(3, 20, 6), "SQ9ABD");
+  EXPECT_EQ(console_->screen().AttrAt(3, 19), 0x1B);  // light cyan on blue
+}
+
+TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGoesOn) {
+  std::filesystem::create_directory("CALLS.SCP");
+  Put("SP_CALL.DAT", "SQ5XYZ        R\r\n");
+  EXPECT_FALSE(StartWithScp(std::string("CALLS.SCP")));  // waiting on the notice
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
+  EXPECT_NE(screen.find("CALLS.SCP: Is a directory; partial calls without it Press"), std::string::npos)
+      << screen;
+
+  console_ = nullptr;
+  logger_ = nullptr;
+  console_ = std::make_unique<ScriptedConsole>(clock_);
+  logger_ = std::make_unique<Logger>(*console_, PortTable{});
+  logger_->ScpSetting = "CALLS.SCP";
+  console_->Press(keys::kEsc);
+  StartLogger(*logger_, std::string("TEST"), lock_);
+  EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SQ5XYZ"}));
+}
+
+TEST_F(PartialStartupTest, AMissingScpFileIsNoError) {
+  ASSERT_TRUE(StartWithScp(std::string("NOWHERE.SCP")));
+  EXPECT_TRUE(logger_->partials.known.calls.empty());
+}
+
+}  // namespace
+}  // namespace zelmor::testing
