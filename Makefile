@@ -2,7 +2,7 @@
 # runs every test. Both install missing Debian build packages first.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
-PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils tmux faketime \
+PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime \
   dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev
 PREFIX ?= /usr/local
 

@@ -20,7 +20,11 @@
 #include "logger/commands/quit.h"
 #include "logger/entry/entry_loop.h"
 #include "logger/entry/startup.h"
+#include "logger/keyer/choose_keyer.h"
+#include "logger/keyer/cwdaemon_keyer.h"
 #include "logger/keyer/keyer.h"
+#include "logger/keyer/winkeyer.h"
+#include "logger/rig/rig_keyer.h"
 #include "logger/net/net_startup.h"
 #include "logger/rig/rig_startup.h"
 
@@ -54,6 +58,11 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.ticker = MakeTicker();
   machine.catPtt = RigPttSwitch(logger.rig);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
+  KeyerOpeners openers;
+  openers.cwdaemon = OpenCwdaemon;
+  openers.winKeyer = OpenWinKeyer;
+  if (logger.rig) openers.rig = [&logger] { return OpenRigKeyer(logger); };
+  machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
   // A closed terminal or a polite kill ends the run as a confirmed quit
@@ -80,6 +89,7 @@ constexpr std::string_view kUsage =
     "Settings (environment; the README has the full table):\n"
     "  ZELMOR_COM1..ZELMOR_COM4  keying port device (/dev/ttyUSB0, virtual); key DTR, PTT RTS\n"
     "  ZELMOR_LPT1..ZELMOR_LPT3  parallel keying port device (/dev/parport0, virtual)\n"
+    "  ZELMOR_KEYER              external keyer: winkeyer:DEVICE, cwdaemon:HOST[:PORT] or rig\n"
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
     "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"

@@ -38,13 +38,18 @@ constexpr bool PttOn(PortKind kind, std::uint8_t reg) {
 
 // Appends one line per change of a keying output or of the sidetone to the
 // ZELMOR_TRACE file: "<microseconds since start> KEY 1|0", "PTT 1|0",
-// "TONE <Hz>|0". Thread-safe; does nothing without a file.
+// "TONE <Hz>|0". For a keyer outside the program it records what is handed
+// over instead: "TEXT "<c>"" per character (a blank for a word space),
+// "SPEED <wpm>" and "ABORT". Thread-safe; does nothing without a file.
 class KeyingTrace {
  public:
   virtual ~KeyingTrace() = default;
   virtual void Key(bool down) = 0;
   virtual void Ptt(bool on) = 0;
   virtual void Tone(int hz) = 0;
+  virtual void Text(char /*c*/) {}
+  virtual void Speed(int /*wpm*/) {}
+  virtual void Abort() {}
 };
 
 // The sidetone and beeps.

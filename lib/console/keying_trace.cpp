@@ -45,17 +45,29 @@ class FileTrace final : public KeyingTrace {
   void Key(bool down) override { Line("KEY", down ? 1 : 0); }
   void Ptt(bool on) override { Line("PTT", on ? 1 : 0); }
   void Tone(int hz) override { Line("TONE", hz > 0 ? static_cast<std::uint64_t>(hz) : 0); }
+  void Speed(int wpm) override { Line("SPEED", wpm > 0 ? static_cast<std::uint64_t>(wpm) : 0); }
+  void Text(char c) override {
+    const char quoted[] = {'"', c, '"'};
+    Line("TEXT", std::string_view(quoted, sizeof quoted));
+  }
+  void Abort() override { Line("ABORT", std::string_view()); }
 
  private:
   void Line(std::string_view what, std::uint64_t value) noexcept {
+    char digits[24];
+    Line(what, std::string_view(digits, static_cast<std::size_t>(PutNumber(digits, value) - digits)));
+  }
+  void Line(std::string_view what, std::string_view value) noexcept {
     const int saved = errno;
     char line[64];
     const std::int64_t elapsed = MonotonicNanos() - start_;
     char* end = PutNumber(line, static_cast<std::uint64_t>(elapsed > 0 ? elapsed : 0) / 1000);
     *end++ = ' ';
     end = PutText(end, what);
-    *end++ = ' ';
-    end = PutNumber(end, value);
+    if (!value.empty()) {
+      *end++ = ' ';
+      end = PutText(end, value);
+    }
     *end++ = '\n';
     const char* p = line;
     std::size_t left = static_cast<std::size_t>(end - line);

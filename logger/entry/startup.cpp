@@ -19,6 +19,7 @@
 #include "logger/screens/clock_dialogs.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
+#include "logger/keyer/external_keyer.h"
 #include "logger/core/partial_sources.h"
 #include "logger/core/scp_file.h"
 #include "logger/screens/main_screen.h"
@@ -33,6 +34,13 @@ namespace {
 
 constexpr int kNoKeyingPortRow = 19;
 constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
+
+// The settings panel's port field: the external keyer while it keys, else
+// the port the keyer binds.
+std::string PanelPortName(const Logger& logger) {
+  if (logger.keyer && UsesExternalKeyer(*logger.keyer)) return logger.keyer->machine.external.name;
+  return KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest));
+}
 
 // The contests already in the directory, and below them the prompt for the
 // one to open or create; nothing when Esc leaves the program.
@@ -152,15 +160,18 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   LoadContestNotes(logger);
   if (logger.contestLoaded) logger.contestLoaded();
   const std::string scpNotice = IndexPartialSources(logger);
+  // An external keyer keys in place of the lines: what the lines lack does
+  // not concern the operator.
+  const bool externalKeys = logger.keyer && UsesExternalKeyer(*logger.keyer);
   // The start setup, before the keyer's ticks run on it.
   const std::string setupNotice = logger.keyer ? LoadStartSetup(logger) : "";
   // The port the keyer will bind when it is installed, by its name.
-  DrawSettingsPanel(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)), kStartSetupName);
+  DrawSettingsPanel(logger, PanelPortName(logger), kStartSetupName);
   // The radio's notice covers the panel's port row; when it goes, the row
   // comes back as the panel shows it now.
   if (logger.rig)
     logger.rig->followed.redrawUnderNotice = [&logger] {
-      DrawPanelPortRow(logger, KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)));
+      DrawPanelPortRow(logger, PanelPortName(logger));
     };
   // A newcomer reads the keys first.
   if (logger.flags.NewContest) ProcessCommand(logger, "HELP");
@@ -168,13 +179,13 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   DrawScorePanel(logger, logger.table.NextRecord - 1);
   // Without any keying port the sidetone sounds and nothing is keyed: say
   // so once, with the setting that gives the keyer a port.
-  if (!HasKeyingPort(logger.ports)) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
+  if (!HasKeyingPort(logger.ports) && !externalKeys) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, portNotice, scpNotice}) {
+  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);

@@ -11,6 +11,7 @@ Keyer::~Keyer() {
   // The ticks capture the logger; they end before anything they read goes.
   if (machine.ticker) machine.ticker->Stop();
   std::lock_guard lock(mutex);
+  if (backEnd) backEnd->Abort();
   ReleaseLinesHeld(*this);
   if (machine.tone) machine.tone->Off();
 }

@@ -17,6 +17,7 @@
 #include "lib/console/idle_latency.h"
 #include "lib/console/keying.h"
 #include "logger/keyer/logger.h"
+#include "logger/keyer/back_end.h"
 #include "logger/keyer/fixed_text.h"
 
 namespace zelmor {
@@ -41,6 +42,9 @@ struct KeyerMachine {
   std::function<void(bool on)> catPtt;
   // Held by the tick while the send queue holds something; none in tests.
   std::unique_ptr<IdleLatencyHold> idleHold;
+  // The keyer outside the program that keys in place of the lines (no name:
+  // the lines).
+  ExternalKeyer external;
 };
 
 struct Keyer {
@@ -60,6 +64,10 @@ struct Keyer {
   std::string KeyingPortName;  // "COM1".."LPT3", empty when unbound
   // Why the bound port keys nothing ("COM1 /dev/ttyUSB0: <reason>"), or "".
   std::string PortProblem;
+  // The external keyer while it is the bound one; the COM and LPT commands
+  // let it go and go back to the lines.
+  std::unique_ptr<KeyingBackEnd> backEnd;
+  bool linesChosen = false;
 
   FixedText<kSendBufferMax> SendBuffer;
   FixedText<kSentTextMax> SentText;  // letters, digits and "/" keyed since the last message key
@@ -70,6 +78,7 @@ struct Keyer {
   std::int32_t PttLeadCounter = -1;
 
   std::uint8_t CwSpeed = 22;
+  std::uint8_t TimingSpeed = 22;  // the speed the four lengths were last computed for
   std::uint16_t DashWeight = 600;
   double SpaceRatio = 1.0;
   // Set by the ratio keys, whose values sit on tenths; a value from a setup

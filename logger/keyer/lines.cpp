@@ -3,6 +3,7 @@
 #include "lib/ui/error_box.h"
 #include "lib/util/bits.h"
 #include "lib/util/ports.h"
+#include "logger/keyer/external_keyer.h"
 
 namespace zelmor {
 namespace {
@@ -92,6 +93,7 @@ void StopKeyingHeld(Logger& logger, Keyer& keyer) {
   KeyLine(keyer, false);
   if (Parallel(keyer)) SetOrClear(keyer, kParallelStrobe, true);
   keyer.machine.tone->Off();
+  if (keyer.backEnd) keyer.backEnd->Abort();
   keyer.ElementTicks = 0;
   keyer.ElementIndex = 0;
   keyer.SendBuffer.Clear();
@@ -113,7 +115,7 @@ std::string BindKeyingPort(Logger& logger, std::uint16_t reg) {
   std::string name;
   {
     std::lock_guard lock(keyer.mutex);
-    name = BindMatching(logger, keyer, reg);
+    name = UsesExternalKeyer(keyer) ? BindExternalKeyer(keyer) : BindMatching(logger, keyer, reg);
     if (!name.empty()) {
       PttLine(keyer, false);
       StopKeyingHeld(logger, keyer);
@@ -154,6 +156,8 @@ void ResumeAfterStop(Logger& logger) {
   StopKeyingHeld(logger, keyer);
   ReleaseLinesHeld(keyer);
   ResumeKeyingLines();
+  // The stop told an external keyer to let go; it is taken up again.
+  if (keyer.backEnd) keyer.backEnd->Resume();
 }
 
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {
@@ -162,6 +166,7 @@ std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {
   {
     std::lock_guard lock(keyer.mutex);
     ReleaseLinesHeld(keyer);
+    LeaveExternalKeyer(keyer);
     ChooseKeyingPort(logger.contest, reg);
     name = BindMatching(logger, keyer, reg);
     if (!name.empty() && Parallel(keyer)) {

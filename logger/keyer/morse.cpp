@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "logger/keyer/external_keyer.h"
 #include "logger/keyer/lines.h"
 #include "logger/keyer/macros.h"
 #include "logger/keyer/timing.h"
@@ -31,7 +32,8 @@ constexpr std::array<std::string_view, 256> kCodes = [] {
 // `length` ticks the key goes up and the next state begins.
 void KeyElement(Logger& logger, Keyer& keyer, std::uint16_t length) {
   KeyLine(keyer, true);
-  if (logger.flags.SidetoneOn) keyer.machine.tone->On(keyer.SidetoneHz);
+  // An external keyer sounds its own sidetone.
+  if (logger.flags.SidetoneOn && !keyer.backEnd) keyer.machine.tone->On(keyer.SidetoneHz);
   if (keyer.ElementTicks < length) {
     ++keyer.ElementTicks;
     return;
@@ -84,11 +86,13 @@ void ProcessSendBuffer(Logger& logger, Keyer& keyer) {
   const char c = static_cast<char>(keyer.SendBuffer.Front());
   const std::string_view code = MorseCode(c);
   if (!code.empty()) {
+    HandOverOnFirstTick(keyer, c);
     StepCharacter(logger, keyer, code);
     return;
   }
   switch (c) {
     case ' ':
+      HandOverOnFirstTick(keyer, c);
       if (keyer.ElementIndex == 0)
         ElementSpace(keyer);
       else

@@ -115,6 +115,8 @@ void SetTimingHeld(Keyer& keyer, std::uint8_t speed) {
   keyer.DashTicks = static_cast<std::uint16_t>(keyer.DashWeight / speed);
   keyer.ElementSpaceTicks = static_cast<std::uint16_t>(std::clamp(space, 0.0, 65535.0));
   keyer.LetterSpaceTicks = keyer.DashTicks;
+  keyer.TimingSpeed = speed;
+  if (keyer.backEnd) keyer.backEnd->Speed(speed);
 }
 
 void SetTiming(Logger& logger, std::uint8_t speed) {

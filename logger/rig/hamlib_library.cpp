@@ -38,6 +38,9 @@ std::optional<HamlibCalls> LoadHamlib(const char* soname, std::string& why) {
   Resolve(library, "rig_get_freq", calls.getFreq, missing);
   Resolve(library, "rig_get_mode", calls.getMode, missing);
   Resolve(library, "rig_set_ptt", calls.setPtt, missing);
+  Resolve(library, "rig_send_morse", calls.sendMorse, missing);
+  Resolve(library, "rig_stop_morse", calls.stopMorse, missing);
+  Resolve(library, "rig_set_level", calls.setLevel, missing);
   Resolve(library, "rigerror", calls.error, missing);
   Resolve(library, "rig_set_debug", calls.setDebug, missing);
   Resolve(library, "rig_set_debug_callback", calls.setDebugCallback, missing);

@@ -20,6 +20,9 @@ struct HamlibCalls {
   decltype(&::rig_get_freq) getFreq;
   decltype(&::rig_get_mode) getMode;
   decltype(&::rig_set_ptt) setPtt;
+  decltype(&::rig_send_morse) sendMorse;
+  decltype(&::rig_stop_morse) stopMorse;
+  decltype(&::rig_set_level) setLevel;
   decltype(&::rigerror) error;
   decltype(&::rig_set_debug) setDebug;
   decltype(&::rig_set_debug_callback) setDebugCallback;

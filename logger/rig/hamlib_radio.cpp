@@ -88,6 +88,26 @@ class HamlibRadio final : public Radio {
     return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 
+  std::string SendMorse(const std::string& text) override {
+    if (!rig_) return "not open";
+    const int status = hamlib_->sendMorse(rig_, RIG_VFO_CURR, text.c_str());
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
+  }
+
+  std::string StopMorse() override {
+    if (!rig_) return "not open";
+    const int status = hamlib_->stopMorse(rig_, RIG_VFO_CURR);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
+  }
+
+  std::string SetKeySpeed(int wpm) override {
+    if (!rig_) return "not open";
+    value_t value{};
+    value.i = wpm;
+    const int status = hamlib_->setLevel(rig_, RIG_VFO_CURR, RIG_LEVEL_KEYSPD, value);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
+  }
+
   void Close() override {
     if (!rig_) return;
     hamlib_->close(rig_);

@@ -17,6 +17,11 @@ class Radio {
   virtual std::string Open() = 0;
   virtual std::string Read(RadioReading& reading) = 0;
   virtual std::string SetPtt(bool on) = 0;
+  // The radio's own keyer: send text in Morse, stop at once, set its speed.
+  // A radio without them answers why.
+  virtual std::string SendMorse(const std::string& /*text*/) { return "the radio cannot send Morse"; }
+  virtual std::string StopMorse() { return "the radio cannot stop its Morse"; }
+  virtual std::string SetKeySpeed(int /*wpm*/) { return "the radio cannot set its keyer speed"; }
   // Closes a radio that is open; harmless on a closed one.
   virtual void Close() = 0;
 };

@@ -1,6 +1,7 @@
 #include "logger/rig/rig_link.h"
 
 #include <chrono>
+#include <utility>
 
 namespace zelmor {
 
@@ -35,6 +36,72 @@ void RigLink::WantPtt(bool on) {
   wake_.notify_all();
 }
 
+void RigLink::QueueMorse(char c) {
+  {
+    std::lock_guard lock(mutex_);
+    morseText_ += c;
+  }
+  wake_.notify_all();
+}
+
+void RigLink::StopMorse() {
+  {
+    std::lock_guard lock(mutex_);
+    morseText_.clear();
+    morseStop_ = true;
+  }
+  wake_.notify_all();
+}
+
+void RigLink::MorseSpeed(int wpm) {
+  {
+    std::lock_guard lock(mutex_);
+    // A speed goes between the text queued before it and the text after:
+    // what waits is sent first.
+    morseSpeed_ = wpm;
+  }
+  wake_.notify_all();
+}
+
+bool RigLink::MorseIdle() const {
+  std::lock_guard lock(mutex_);
+  return morseText_.empty() && !morseStop_ && morseSpeed_ == 0 && !morseBusy_;
+}
+
+// Thread only, radio open: the stop first, then the text that waited
+// before a speed change, the speed, the rest.
+void RigLink::RunMorse() {
+  for (;;) {
+    bool stop;
+    int speed;
+    std::string text;
+    {
+      std::lock_guard lock(mutex_);
+      stop = std::exchange(morseStop_, false);
+      speed = std::exchange(morseSpeed_, 0);
+      text = std::exchange(morseText_, {});
+      morseBusy_ = stop || speed != 0 || !text.empty();
+      if (!morseBusy_) return;
+    }
+    std::string problem;
+    if (stop && morseSent_) {
+      problem = radio_->StopMorse();
+      morseSent_ = false;
+    }
+    if (problem.empty() && speed != 0) problem = radio_->SetKeySpeed(speed);
+    if (!text.empty()) {
+      const std::string sent = radio_->SendMorse(text);
+      morseSent_ = true;
+      if (problem.empty()) problem = sent;
+    }
+    if (!problem.empty()) morseProblem_ = "Morse: " + problem;
+    {
+      std::lock_guard lock(mutex_);
+      morseBusy_ = false;
+    }
+  }
+}
+
 RigReport RigLink::Report() const {
   std::lock_guard lock(mutex_);
   return report_;
@@ -59,7 +126,9 @@ void RigLink::Stop() {
 bool RigLink::Pause(int ms) {
   std::unique_lock lock(mutex_);
   const bool ptt = pttOn_.load();
-  wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return stop_ || (open_ && wantPtt_ != ptt); });
+  wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+    return stop_ || (open_ && (wantPtt_ != ptt || morseStop_ || morseSpeed_ != 0 || !morseText_.empty()));
+  });
   return stop_;
 }
 
@@ -116,15 +185,18 @@ void RigLink::Run() {
         pttProblem_ = "PTT: " + problem;
       }
     }
+    RunMorse();
     RadioReading reading;
     if (const std::string problem = radio_->Read(reading); !problem.empty()) {
       Lost(problem);
       continue;
     }
-    Publish({true, pttProblem_, PositionOf(reading)});
+    Publish({true, pttProblem_.empty() ? morseProblem_ : pttProblem_, PositionOf(reading)});
     if (Pause(timing_.pollMs)) break;
   }
   if (open_) {
+    // Whatever way the logger ends, the radio's keyer does not send on.
+    if (morseSent_) radio_->StopMorse();
     if (pttOn_.load()) radio_->SetPtt(false);
     pttOn_ = false;
     radio_->Close();

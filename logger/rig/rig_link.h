@@ -44,6 +44,15 @@ class RigLink {
   // SSB transmit as the keyer's tick sees it; any thread, never waits on the
   // radio. The thread switches the radio's PTT at once.
   void WantPtt(bool on);
+  // The radio's own keyer, from any thread without waiting on the radio:
+  // text to send (sent in one command with whatever queued meanwhile), a
+  // stop (drops the text not yet sent and goes before it), a speed.
+  void QueueMorse(char c);
+  void StopMorse();
+  void MorseSpeed(int wpm);
+  // Test hook: true once nothing of the Morse waits for the thread.
+  bool MorseIdle() const;
+
   // The PTT by CAT as last switched (true from the command on until the
   // command off was answered).
   bool PttOn() const { return pttOn_.load(); }
@@ -90,6 +99,10 @@ class RigLink {
   bool stop_ = false;
   bool wantPtt_ = false;
   RigReport report_;
+  std::string morseText_;  // waiting for the thread
+  bool morseStop_ = false;
+  int morseSpeed_ = 0;     // 0: no change waiting
+  bool morseBusy_ = false; // the thread is giving the radio Morse
   std::atomic<std::uint64_t> serial_{0};
   std::atomic<bool> pttOn_{false};
 
@@ -99,6 +112,9 @@ class RigLink {
   bool open_ = false;
   std::optional<bool> refused_;  // the PTT state the radio refused, not asked again
   std::string pttProblem_;      // why, for the notice
+  std::string morseProblem_;    // why the radio's keyer refused, for the notice
+  bool morseSent_ = false;      // Morse given to the radio since its last stop
+  void RunMorse();
 
   std::thread thread_;
 };

@@ -10,16 +10,37 @@ namespace zelmor::testing {
 
 struct TraceEvent {
   long long micros;
-  std::string line;  // "KEY", "PTT" or "TONE"
-  int value;
+  std::string line;  // "KEY", "PTT", "TONE", "SPEED", "TEXT" or "ABORT"
+  int value;         // 0 for TEXT and ABORT
+  std::string text;  // TEXT: the character handed over
 };
 
 inline std::vector<TraceEvent> ReadTrace(const std::string& path) {
   std::vector<TraceEvent> events;
   std::istringstream in(ReadFile(path));
-  TraceEvent e;
-  while (in >> e.micros >> e.line >> e.value) events.push_back(e);
+  std::string row;
+  while (std::getline(in, row)) {
+    std::istringstream fields(row);
+    TraceEvent e{0, "", 0, ""};
+    if (!(fields >> e.micros >> e.line)) break;
+    if (e.line == "TEXT") {
+      const std::size_t open = row.find('"');
+      if (open == std::string::npos || open + 1 >= row.size()) break;
+      e.text = row.substr(open + 1, 1);
+    } else if (e.line != "ABORT" && !(fields >> e.value)) {
+      break;
+    }
+    events.push_back(e);
+  }
   return events;
+}
+
+// The characters handed to an external keyer, in order.
+inline std::string HandedText(const std::vector<TraceEvent>& events) {
+  std::string text;
+  for (const TraceEvent& e : events)
+    if (e.line == "TEXT") text += e.text;
+  return text;
 }
 
 // The last value of a line in the trace, -1 when it never changed.

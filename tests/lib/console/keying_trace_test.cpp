@@ -30,7 +30,7 @@ struct TraceLine {
 
 // The trace file as lines; a malformed line fails the test.
 std::vector<TraceLine> ReadTrace(const std::string& path) {
-  static const std::regex kLine(R"(([0-9]+) ((KEY|PTT) [01]|TONE [0-9]+))");
+  static const std::regex kLine(R"(([0-9]+) ((KEY|PTT) [01]|(TONE|SPEED) [0-9]+|TEXT "."|ABORT))");
   std::vector<TraceLine> lines;
   std::ifstream in(path);
   std::string text;
@@ -53,6 +53,15 @@ class KeyingTraceFile : public testing::InWorkDir {
  protected:
   std::string Path() const { return (WorkDir() / "trace.txt").string(); }
 };
+
+TEST_F(KeyingTraceFile, WhatAnExternalKeyerIsHandedIsLinesInOrder) {
+  auto trace = OpenKeyingTraceFile(Path());
+  trace->Speed(32);
+  trace->Text('C');
+  trace->Text(' ');
+  trace->Abort();
+  EXPECT_EQ(Events(ReadTrace(Path())), (std::vector<std::string>{"SPEED 32", "TEXT \"C\"", "TEXT \" \"", "ABORT"}));
+}
 
 TEST_F(KeyingTraceFile, RegisterAndToneChangesAreLinesInOrder) {
   auto trace = OpenKeyingTraceFile(Path());
