@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "logger/core/contest_file.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 
@@ -24,20 +25,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kEntryRow = 10;  // the entry line's screen row before any QSO
-
-int FreePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(fd);
-  return port;
-}
 
 bool OnPath(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -96,7 +83,7 @@ class RigE2e : public ::testing::Test {
     if (!OnPath("rigctld") || !OnPath("rigctl")) GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
     dir_ = MakeTempDir("rig-e2e");
     WriteFile(dir_ + "/TEST.PAR", ContestFileText(TestStation()));
-    rig_ = std::make_unique<Rigctld>(FreePort());
+    rig_ = std::make_unique<Rigctld>(FreeLocalPort(SOCK_STREAM));
     ASSERT_TRUE(rig_->Start()) << "rigctld did not start";
   }
   void TearDown() override {

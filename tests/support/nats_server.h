@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/peer_process.h"
+
 namespace zelmor::testing {
 
 // A port nobody listens on now. The kernel may offer a port again once its
@@ -25,16 +27,7 @@ namespace zelmor::testing {
 inline int FreeLoopbackPort() {
   static std::set<int> handedOut;
   for (int attempt = 0; attempt < 50; ++attempt) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port = ntohs(a.sin_port);
-    ::close(fd);
+    const int port = FreeLocalPort(SOCK_STREAM);
     if (port != 0 && handedOut.insert(port).second) return port;
   }
   return 0;
