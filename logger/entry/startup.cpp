@@ -91,15 +91,17 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   return notice;
 }
 
-// The calls the partial list knows besides the log, indexed before the
-// first key; a notice when the SCP file is there but cannot be read.
+// The calls the partial list knows besides the log, read now and indexed
+// on a worker (until the index arrives the list is made by a plain pass);
+// a notice when the SCP file is there but cannot be read.
 std::string IndexPartialSources(Logger& logger) {
   const std::string scp = LocateScpFile(logger.ScpSetting);
   std::vector<std::string> calls;
   const int err = ReadScpFile(scp, calls);
   std::vector<std::string> known = DatabaseCalls(logger.db);
   known.insert(known.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
-  BuildKnownCalls(logger.partials, std::move(known), logger.table);
+  SetKnownCalls(logger.partials, std::move(known));
+  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
   if (err == 0) return "";
   // One line of the error box: the file's own name, not its whole path.
   const std::string name = scp.substr(scp.find_last_of('/') + 1);
