@@ -34,6 +34,8 @@ class PartialIndexer {
   std::optional<PartialSources> TakeIfReady();
   // Gives the build up and waits for the worker.
   void Cancel();
+  // True from Start until the result is taken or the build given up.
+  bool Busy() const { return job_ != nullptr; }
 
  private:
   struct Job {
