@@ -36,6 +36,8 @@ class PartialIndexer {
   void Cancel();
   // True from Start until the result is taken or the build given up.
   bool Busy() const { return job_ != nullptr; }
+  // True once the result waits to be taken.
+  bool Ready() const { return job_ && job_->done.load(std::memory_order_acquire); }
 
  private:
   struct Job {
