@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "bench/bench_contest.h"
 #include "lib/console/files.h"
@@ -83,6 +84,13 @@ struct Running {
     logger.ScpSetting = std::string(kSystemScpFile);
     StartLogger(logger, contest, lock);
   }
+  // The partial list's indexes, as the running logger has them from its
+  // first idle moment on: built on their worker and taken over.
+  void WaitForPartialIndex() {
+    logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
+    while (!AdoptPartialIndex(logger.partials, logger.partialIndexer))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 };
 
 void BM_StartUpToTheEntryLine(benchmark::State& state) {
@@ -98,6 +106,7 @@ BENCHMARK(BM_StartUpToTheEntryLine)->Unit(benchmark::kMillisecond);
 void BM_CallKeystroke(benchmark::State& state) {
   Contest();
   Running run;
+  run.WaitForPartialIndex();
   run.logger.Current().Call = "SP5";
   for (auto _ : state) {
     run.console.Type("K");
@@ -113,6 +122,7 @@ BENCHMARK(BM_CallKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_CallKeystrokeWithRig(benchmark::State& state) {
   Contest();
   Running run;
+  run.WaitForPartialIndex();
   RigSetting dummy;
   dummy.model = 1;
   dummy.device = "dummy";
@@ -231,6 +241,7 @@ BENCHMARK(BM_CallEntered)->Unit(benchmark::kMicrosecond);
 void BM_PartialCheck(benchmark::State& state) {
   Contest();
   Running run;
+  run.WaitForPartialIndex();
   const std::string text = state.range(0) == 0 ? "SP5" : "XYZ";
   for (auto _ : state) PartialCheck(run.logger, text);
 }
@@ -238,14 +249,16 @@ BENCHMARK(BM_PartialCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // What the partial list costs per keystroke, the SCP switch off (range 0,
 // the log alone) and on (range 1: the log, the database and the SCP file,
-// and the near misses): every call of a typing session - calls of the log,
-// calls of the SCP file and SCP calls with their last letter wrong - typed
-// from its second character to its last. Reports the spread of single
-// keystrokes over all iterations.
+// and the near misses; range 2: the same in the first moments after
+// start-up, before the indexes have arrived): every call of a typing
+// session - calls of the log, calls of the SCP file and SCP calls with their
+// last letter wrong - typed from its second character to its last. Reports
+// the spread of single keystrokes over all iterations.
 void BM_PartialListPerKeystroke(benchmark::State& state) {
   Contest();
   Running run;
-  run.logger.contest.ScpOn = state.range(0) == 1;
+  run.logger.contest.ScpOn = state.range(0) >= 1;
+  if (state.range(0) < 2) run.WaitForPartialIndex();
   std::vector<std::string> scp;
   ReadScpFile(std::string(kSystemScpFile), scp);
   if (scp.empty()) state.SkipWithError("no MASTER.SCP: install hamradio-files");
@@ -287,7 +300,7 @@ void BM_PartialListPerKeystroke(benchmark::State& state) {
   state.counters["wall_p50_us"] = at(wall, 0.50);
   state.counters["wall_p99_us"] = at(wall, 0.99);
 }
-BENCHMARK(BM_PartialListPerKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PartialListPerKeystroke)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The start-up's share of the partial list: MASTER.SCP read and filtered,
 // the database's calls taken, both indexed and the 10,000-QSO log filed.

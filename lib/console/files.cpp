@@ -191,6 +191,9 @@ int ReadFileBytes(std::string_view name, std::string& bytes) {
     ::close(fd);
     return EISDIR;
   }
+  // Room for the whole file at once: growing by doubling copies a big
+  // file (an SCP file is half a megabyte) several times over.
+  if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);

@@ -62,6 +62,7 @@ void PutCell(Screen& screen, std::size_t cell, int colour, std::string_view text
 // The log, then the database and the SCP file, then the near misses.
 void ListAllSources(Logger& logger, std::string_view text) {
   Screen& screen = logger.screen();
+  AdoptPartialIndex(logger.partials, logger.partialIndexer);
   const PartialMatches matches = MatchPartial(logger.partials, logger.table, text, kCells, &logger.station);
   for (std::size_t i = 0; i < matches.listed.size(); ++i)
     PutCell(screen, i, ColourOf(matches.listed[i].kind), matches.listed[i].call);

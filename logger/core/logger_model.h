@@ -14,6 +14,7 @@
 #include "logger/core/contest_rules.h"
 #include "logger/core/logger_flags.h"
 #include "logger/core/note_record.h"
+#include "logger/core/partial_indexer.h"
 #include "logger/core/partial_sources.h"
 #include "logger/core/print_log_data.h"
 #include "logger/core/qso_table.h"
@@ -33,6 +34,7 @@ struct LoggerModel {
   Notebook notes;
   PrintLogData printLog;  // the station texts of the last PRINTLOG
   PartialSources partials;  // what the partial list matches a typed call against
+  PartialIndexer partialIndexer;  // builds the indexes of `partials` after start-up
   // The ZELMOR_SCP setting as the program was started with it: the SCP
   // file to read, "" for none; unset, the usual places are looked in.
   std::optional<std::string> ScpSetting;

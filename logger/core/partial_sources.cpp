@@ -57,16 +57,59 @@ std::vector<std::string> DatabaseCalls(const CallDatabase& db) {
 }
 
 void BuildKnownCalls(PartialSources& sources, std::vector<std::string> calls, const QsoTable& table) {
+  SetKnownCalls(sources, std::move(calls));
+  const std::atomic<bool> never{false};
+  IndexCalls(sources, LoggedCallsOf(table), never);
+}
+
+void SetKnownCalls(PartialSources& sources, std::vector<std::string> calls) {
   std::sort(calls.begin(), calls.end());
   calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
-  KnownCalls& known = sources.known;
-  known.calls = std::move(calls);
-  known.index.Clear();
-  known.index.AddMany(0, std::vector<std::string_view>(known.calls.begin(), known.calls.end()));
-  known.inLog.assign(known.calls.size(), 0);
+  sources.known.calls = std::move(calls);
+  sources.known.index.Clear();
+  sources.known.inLog.clear();
   sources.logged.filed.clear();
   sources.logged.index.Clear();
-  SyncLoggedCalls(sources, table);
+  sources.indexed = false;
+}
+
+std::vector<PString<14>> LoggedCallsOf(const QsoTable& table) {
+  const auto last = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  std::vector<PString<14>> calls(last + 1);
+  for (std::size_t n = 1; n <= last; ++n) calls[n] = table.slots[n].Call;
+  return calls;
+}
+
+bool IndexCalls(PartialSources& sources, std::vector<PString<14>> logged, const std::atomic<bool>& stop) {
+  // Filed a slice at a time, so that a build given up ends within a
+  // millisecond or two.
+  constexpr std::size_t kSlice = 8192;
+  KnownCalls& known = sources.known;
+  known.index.Clear();
+  for (std::size_t first = 0; first < known.calls.size(); first += kSlice) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    const auto from = known.calls.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = known.calls.begin() + static_cast<std::ptrdiff_t>(std::min(known.calls.size(), first + kSlice));
+    known.index.AddMany(static_cast<std::uint32_t>(first), std::vector<std::string_view>(from, to));
+  }
+  known.inLog.assign(known.calls.size(), 0);
+  LoggedCalls& log = sources.logged;
+  log.index.Clear();
+  log.filed = std::move(logged);
+  if (log.filed.empty()) log.filed.resize(1);
+  std::vector<std::string_view> calls;
+  std::vector<std::uint32_t> ids;
+  for (std::size_t first = 1; first < log.filed.size(); first += kSlice) {
+    if (stop.load(std::memory_order_relaxed)) return false;
+    calls.clear();
+    for (std::size_t n = first; n < std::min(log.filed.size(), first + kSlice); ++n) {
+      calls.push_back(log.filed[n].View());
+      if (const auto id = KnownId(known, calls.back(), ids)) ++known.inLog[*id];
+    }
+    log.index.AddMany(static_cast<std::uint32_t>(first), calls);
+  }
+  sources.indexed = true;
+  return true;
 }
 
 void SyncLoggedCalls(PartialSources& sources, const QsoTable& table) {
@@ -102,7 +145,8 @@ PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std:
                             std::size_t cells, const StationLog* station) {
   PartialMatches m;
   if (text.size() < 2 || cells == 0) return m;
-  SyncLoggedCalls(sources, table);
+  const bool indexed = sources.indexed;
+  if (indexed) SyncLoggedCalls(sources, table);
   const std::vector<PString<14>>& filed = sources.logged.filed;
   const KnownCalls& known = sources.known;
   std::size_t total = 0;
@@ -113,12 +157,29 @@ PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std:
   const std::size_t current = table.CurrentRecord > 0 ? static_cast<std::size_t>(table.CurrentRecord) : 0;
   const bool editingLogged = current >= 1 && current < filed.size();
   const std::string_view editedCall = editingLogged ? filed[current].View() : std::string_view{};
-  const bool pairIsText = CallIndex::PairIsExact(text);
+  const bool pairIsText = indexed && CallIndex::PairIsExact(text);
   const auto contains = [&](std::string_view call) { return pairIsText || call.find(text) != std::string_view::npos; };
+  // Without the index, the log is read from the table itself.
+  const auto lastLogged = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  const auto forEachLogged = [&](auto&& visit) {
+    for (std::size_t n = 1; n <= lastLogged; ++n)
+      if (n != current) visit(table.slots[n].Call.View());
+  };
 
-  for (const std::uint32_t n : sources.logged.index.PairCandidates(text)) {
-    if (n == current) continue;
-    if (const std::string_view call = filed[n].View(); contains(call)) offer(call, PartialKind::kLogged);
+  // Without the index, whether a known call is in the log is told by the
+  // log's calls holding the text, which the scan collects on its way.
+  std::unordered_set<std::string_view> loggedHere;
+  if (indexed) {
+    for (const std::uint32_t n : sources.logged.index.PairCandidates(text)) {
+      if (n == current) continue;
+      if (const std::string_view call = filed[n].View(); contains(call)) offer(call, PartialKind::kLogged);
+    }
+  } else {
+    forEachLogged([&](std::string_view call) {
+      if (!contains(call)) return;
+      offer(call, PartialKind::kLogged);
+      loggedHere.insert(call);
+    });
   }
   // The other positions' calls are few next to the known ones and change
   // as they come, so they are scanned rather than indexed.
@@ -130,11 +191,16 @@ PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std:
       offer(call, PartialKind::kLogged);
       othersLogged.insert(call);
     });
-  for (const std::uint32_t id : known.index.PairCandidates(text)) {
-    const std::string& call = known.calls[id];
-    if (!contains(call)) continue;
-    const std::uint32_t logged = known.inLog[id] - (editingLogged && editedCall == call ? 1 : 0);
-    if (logged == 0 && !othersLogged.contains(call)) offer(call, PartialKind::kKnown);
+  if (indexed) {
+    for (const std::uint32_t id : known.index.PairCandidates(text)) {
+      const std::string& call = known.calls[id];
+      if (!contains(call)) continue;
+      const std::uint32_t logged = known.inLog[id] - (editingLogged && editedCall == call ? 1 : 0);
+      if (logged == 0 && !othersLogged.contains(call)) offer(call, PartialKind::kKnown);
+    }
+  } else {
+    for (const std::string& call : known.calls)
+      if (contains(call) && !loggedHere.contains(call) && !othersLogged.contains(call)) offer(call, PartialKind::kKnown);
   }
 
   if (text.size() >= 3) {
@@ -144,13 +210,18 @@ PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std:
       if (call == text) isKnown = true;
       else if (OneEditApart(call, text) && call.find(text) == std::string_view::npos) near.push_back(call);
     };
-    std::vector<std::uint32_t> ids;
-    known.index.NearCandidates(text, ids);
-    for (const std::uint32_t id : ids) consider(known.calls[id]);
-    ids.clear();
-    sources.logged.index.NearCandidates(text, ids);
-    for (const std::uint32_t n : ids)
-      if (n != current && n < filed.size()) consider(filed[n].View());
+    if (indexed) {
+      std::vector<std::uint32_t> ids;
+      known.index.NearCandidates(text, ids);
+      for (const std::uint32_t id : ids) consider(known.calls[id]);
+      ids.clear();
+      sources.logged.index.NearCandidates(text, ids);
+      for (const std::uint32_t n : ids)
+        if (n != current && n < filed.size()) consider(filed[n].View());
+    } else {
+      for (const std::string& call : known.calls) consider(call);
+      forEachLogged(consider);
+    }
     if (station != nullptr)
       ForEachOtherQso(*station, [&](const std::string&, const QsoRecord& r) {
         const std::string_view call = r.Call.View();

@@ -3,6 +3,7 @@
 // known from elsewhere - the call database and the Super Check Partial file -
 // each behind a CallIndex, so a keystroke costs a few list walks and hash
 // look-ups, not a pass over every call.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +39,9 @@ struct LoggedCalls {
 struct PartialSources {
   KnownCalls known;
   LoggedCalls logged;
+  // False while the indexes are being built elsewhere: the list is then
+  // made by a pass over every call, which gives the same list more slowly.
+  bool indexed = false;
 };
 
 // The calls of the database's entries (the call is the entry's first 14
@@ -47,6 +51,20 @@ std::vector<std::string> DatabaseCalls(const CallDatabase& db);
 // Replaces the known calls with `calls` (repeats and order do not matter)
 // and files the log afresh.
 void BuildKnownCalls(PartialSources& sources, std::vector<std::string> calls, const QsoTable& table);
+
+// The first half of BuildKnownCalls: the known calls sorted, repeats gone,
+// and no index yet (`indexed` false).
+void SetKnownCalls(PartialSources& sources, std::vector<std::string> calls);
+
+// The log's calls as the table holds them now, for IndexCalls: [n] is QSO
+// n's call field, [0] unused.
+std::vector<PString<14>> LoggedCallsOf(const QsoTable& table);
+
+// The second half, which needs nothing but its arguments and so can run on
+// a thread of its own: indexes the known calls SetKnownCalls left and the
+// log's calls `logged` (as LoggedCallsOf gives them). It looks at `stop`
+// every few thousand calls and gives up, returning false, once it is set.
+bool IndexCalls(PartialSources& sources, std::vector<PString<14>> logged, const std::atomic<bool>& stop);
 
 // Brings the log's index up to the table: new QSOs filed, QSOs whose call
 // changed refiled, QSOs no longer logged dropped.

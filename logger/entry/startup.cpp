@@ -91,19 +91,28 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   return notice;
 }
 
-// The calls the partial list knows besides the log, indexed before the
-// first key; a notice when the SCP file is there but cannot be read.
+// The calls the partial list knows besides the log, read now and indexed
+// later (see StartPartialIndex); a notice when the SCP file is there but
+// cannot be read.
 std::string IndexPartialSources(Logger& logger) {
   const std::string scp = LocateScpFile(logger.ScpSetting);
   std::vector<std::string> calls;
   const int err = ReadScpFile(scp, calls);
   std::vector<std::string> known = DatabaseCalls(logger.db);
   known.insert(known.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
-  BuildKnownCalls(logger.partials, std::move(known), logger.table);
+  SetKnownCalls(logger.partials, std::move(known));
   if (err == 0) return "";
   // One line of the error box: the file's own name, not its whole path.
   const std::string name = scp.substr(scp.find_last_of('/') + 1);
   return name + ": " + std::strerror(err) + "; partial calls without it ";
+}
+
+// The partial list's indexes are built on a worker once the main screen is
+// up, from copies of the calls; until they arrive the list is made by a
+// plain pass over the calls, which gives the same list more slowly.
+void StartPartialIndex(Logger& logger) {
+  if (logger.partials.indexed || logger.partialIndexer.Busy()) return;
+  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
 }
 
 bool HasKeyingPort(const PortTable& ports) {
@@ -202,6 +211,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
       [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
         files();
         AutoSaveNotes(logger, *notes, AutoSaveClock::now());
+        StartPartialIndex(logger);
       });
   return StartResult::kRun;
 }

@@ -1,9 +1,11 @@
 // The partial list's sources as start-up finds and indexes them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/logger_fixture.h"
@@ -58,6 +60,29 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   console_->Press(keys::kEsc);
   StartLogger(*logger_, std::string("TEST"), lock_);
   EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SQ5XYZ"}));
+}
+
+// Start-up leaves the indexes to a worker started at the first idle moment;
+// the list is the same before they arrive and after.
+TEST_F(PartialStartupTest, TheIndexesComeAfterTheMainScreenAndTheListStaysTheSame) {
+  Put("master.scp", "SP9ABC\r\nSQ9ABD\r\nSQ9XYZ\r\n");
+  Put("SP_CALL.DAT", "SQ5XYZ        R\r\n");
+  ASSERT_TRUE(StartWithScp(std::nullopt));
+  EXPECT_FALSE(logger_->partials.indexed);
+  EXPECT_FALSE(logger_->partialIndexer.Busy());
+  console_->Type("9AB");
+  Run();  // the end of the script is the operator's pause
+  EXPECT_EQ(console_->screen().TextAt(3, 19, 6), "SP9ABC");
+  EXPECT_EQ(console_->screen().TextAt(3, 20, 6), "SQ9ABD");
+  EXPECT_FALSE(logger_->partials.indexed);
+  ASSERT_TRUE(logger_->partialIndexer.Busy());
+  for (int i = 0; i < 20'000 && !logger_->partialIndexer.Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(logger_->partialIndexer.Ready());
+  console_->Type("D");
+  Run();
+  EXPECT_TRUE(logger_->partials.indexed);
+  EXPECT_EQ(console_->screen().TextAt(3, 19, 6), "SQ9ABD");
+  EXPECT_EQ(console_->screen().TextAt(3, 20, 6), "      ");
 }
 
 TEST_F(PartialStartupTest, AMissingScpFileIsNoError) {

@@ -1,0 +1,37 @@
+#include "logger/core/partial_indexer.h"
+
+#include <utility>
+
+namespace zelmor {
+
+void PartialIndexer::Start(std::vector<std::string> known, std::vector<PString<14>> logged) {
+  Cancel();
+  job_ = std::make_unique<Job>();
+  job_->result.known.calls = std::move(known);
+  worker_ = std::thread([job = job_.get(), logged = std::move(logged)]() mutable {
+    if (IndexCalls(job->result, std::move(logged), job->stop)) job->done.store(true, std::memory_order_release);
+  });
+}
+
+std::optional<PartialSources> PartialIndexer::TakeIfReady() {
+  if (!job_ || !job_->done.load(std::memory_order_acquire)) return std::nullopt;
+  worker_.join();  // it has finished: this only reaps it
+  std::optional<PartialSources> result(std::move(job_->result));
+  job_.reset();
+  return result;
+}
+
+void PartialIndexer::Cancel() {
+  if (job_) job_->stop.store(true, std::memory_order_relaxed);
+  if (worker_.joinable()) worker_.join();
+  job_.reset();
+}
+
+bool AdoptPartialIndex(PartialSources& sources, PartialIndexer& indexer) {
+  std::optional<PartialSources> built = indexer.TakeIfReady();
+  if (!built) return false;
+  sources = std::move(*built);
+  return true;
+}
+
+}  // namespace zelmor
