@@ -1,68 +1,48 @@
 #include "logger/net/nats_library.h"
 
-#include <dlfcn.h>
-
-#include <cstring>
+#include "lib/console/loaded_library.h"
 
 namespace zelmor {
-namespace {
-
-template <typename Call>
-void Resolve(void* library, const char* name, Call& call, std::string& missing) {
-  call = reinterpret_cast<Call>(::dlsym(library, name));
-  if (!call && missing.empty()) missing = name;
-}
-
-}  // namespace
 
 std::optional<NatsCalls> LoadNats(const char* soname, std::string& why) {
-  // Never closed: the library keeps threads and global state for the run.
-  void* library = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    const char* error = ::dlerror();
-    why = std::string(soname) + (error && std::strstr(error, "No such file") ? " not found" : " cannot be loaded");
-    return std::nullopt;
-  }
+  std::optional<LoadedLibrary> library = LoadedLibrary::Open(soname, why);
+  if (!library) return std::nullopt;
   NatsCalls calls{};
-  std::string missing;
-  Resolve(library, "natsOptions_Create", calls.optionsCreate, missing);
-  Resolve(library, "natsOptions_SetServers", calls.optionsSetServers, missing);
-  Resolve(library, "natsOptions_SetNoRandomize", calls.optionsSetNoRandomize, missing);
-  Resolve(library, "natsOptions_SetAllowReconnect", calls.optionsSetAllowReconnect, missing);
-  Resolve(library, "natsOptions_SetTimeout", calls.optionsSetTimeout, missing);
-  Resolve(library, "natsOptions_SetPingInterval", calls.optionsSetPingInterval, missing);
-  Resolve(library, "natsOptions_SetMaxPingsOut", calls.optionsSetMaxPingsOut, missing);
-  Resolve(library, "natsOptions_SetClosedCB", calls.optionsSetClosedCB, missing);
-  Resolve(library, "natsOptions_SetDisconnectedCB", calls.optionsSetDisconnectedCB, missing);
-  Resolve(library, "natsOptions_Destroy", calls.optionsDestroy, missing);
-  Resolve(library, "natsConnection_Connect", calls.connectionConnect, missing);
-  Resolve(library, "natsConnection_JetStream", calls.connectionJetStream, missing);
-  Resolve(library, "natsConnection_Status", calls.connectionStatus, missing);
-  Resolve(library, "natsConnection_Close", calls.connectionClose, missing);
-  Resolve(library, "natsConnection_Destroy", calls.connectionDestroy, missing);
-  Resolve(library, "natsStatus_GetText", calls.statusText, missing);
-  Resolve(library, "natsSubscription_Unsubscribe", calls.subscriptionUnsubscribe, missing);
-  Resolve(library, "natsSubscription_Destroy", calls.subscriptionDestroy, missing);
-  Resolve(library, "natsMsg_GetData", calls.msgData, missing);
-  Resolve(library, "natsMsg_GetDataLength", calls.msgDataLength, missing);
-  Resolve(library, "natsMsg_GetMetaData", calls.msgMetaData, missing);
-  Resolve(library, "natsMsg_Destroy", calls.msgDestroy, missing);
-  Resolve(library, "jsOptions_Init", calls.jsOptionsInit, missing);
-  Resolve(library, "jsSubOptions_Init", calls.jsSubOptionsInit, missing);
-  Resolve(library, "jsPubOptions_Init", calls.jsPubOptionsInit, missing);
-  Resolve(library, "jsStreamConfig_Init", calls.jsStreamConfigInit, missing);
-  Resolve(library, "js_Subscribe", calls.jsSubscribe, missing);
-  Resolve(library, "js_Publish", calls.jsPublish, missing);
-  Resolve(library, "js_GetStreamInfo", calls.jsGetStreamInfo, missing);
-  Resolve(library, "js_AddStream", calls.jsAddStream, missing);
-  Resolve(library, "jsPubAck_Destroy", calls.jsPubAckDestroy, missing);
-  Resolve(library, "jsStreamInfo_Destroy", calls.jsStreamInfoDestroy, missing);
-  Resolve(library, "jsMsgMetaData_Destroy", calls.jsMsgMetaDataDestroy, missing);
-  Resolve(library, "jsCtx_Destroy", calls.jsCtxDestroy, missing);
-  if (!missing.empty()) {
-    why = std::string(soname) + " lacks " + missing;
-    return std::nullopt;
-  }
+  library->Resolve("natsOptions_Create", calls.optionsCreate);
+  library->Resolve("natsOptions_SetServers", calls.optionsSetServers);
+  library->Resolve("natsOptions_SetNoRandomize", calls.optionsSetNoRandomize);
+  library->Resolve("natsOptions_SetAllowReconnect", calls.optionsSetAllowReconnect);
+  library->Resolve("natsOptions_SetTimeout", calls.optionsSetTimeout);
+  library->Resolve("natsOptions_SetPingInterval", calls.optionsSetPingInterval);
+  library->Resolve("natsOptions_SetMaxPingsOut", calls.optionsSetMaxPingsOut);
+  library->Resolve("natsOptions_SetClosedCB", calls.optionsSetClosedCB);
+  library->Resolve("natsOptions_SetDisconnectedCB", calls.optionsSetDisconnectedCB);
+  library->Resolve("natsOptions_Destroy", calls.optionsDestroy);
+  library->Resolve("natsConnection_Connect", calls.connectionConnect);
+  library->Resolve("natsConnection_JetStream", calls.connectionJetStream);
+  library->Resolve("natsConnection_Status", calls.connectionStatus);
+  library->Resolve("natsConnection_Close", calls.connectionClose);
+  library->Resolve("natsConnection_Destroy", calls.connectionDestroy);
+  library->Resolve("natsStatus_GetText", calls.statusText);
+  library->Resolve("natsSubscription_Unsubscribe", calls.subscriptionUnsubscribe);
+  library->Resolve("natsSubscription_Destroy", calls.subscriptionDestroy);
+  library->Resolve("natsMsg_GetData", calls.msgData);
+  library->Resolve("natsMsg_GetDataLength", calls.msgDataLength);
+  library->Resolve("natsMsg_GetMetaData", calls.msgMetaData);
+  library->Resolve("natsMsg_Destroy", calls.msgDestroy);
+  library->Resolve("jsOptions_Init", calls.jsOptionsInit);
+  library->Resolve("jsSubOptions_Init", calls.jsSubOptionsInit);
+  library->Resolve("jsPubOptions_Init", calls.jsPubOptionsInit);
+  library->Resolve("jsStreamConfig_Init", calls.jsStreamConfigInit);
+  library->Resolve("js_Subscribe", calls.jsSubscribe);
+  library->Resolve("js_Publish", calls.jsPublish);
+  library->Resolve("js_GetStreamInfo", calls.jsGetStreamInfo);
+  library->Resolve("js_AddStream", calls.jsAddStream);
+  library->Resolve("jsPubAck_Destroy", calls.jsPubAckDestroy);
+  library->Resolve("jsStreamInfo_Destroy", calls.jsStreamInfoDestroy);
+  library->Resolve("jsMsgMetaData_Destroy", calls.jsMsgMetaDataDestroy);
+  library->Resolve("jsCtx_Destroy", calls.jsCtxDestroy);
+  if (!library->Complete(why)) return std::nullopt;
   return calls;
 }
 
