@@ -35,6 +35,23 @@ void Unfile(PartialSources& s, std::uint32_t n, std::string_view call) {
   if (const auto id = KnownId(s.known, call, ids)) --s.known.inLog[*id];
 }
 
+// The slot of the last logged QSO, 0 for none, never past the table.
+std::size_t LastLogged(const QsoTable& table) {
+  return static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+}
+
+// Files the calls filed[first..end) at once, counting the known ones among them.
+void FileInBulk(PartialSources& s, std::size_t first, std::size_t end) {
+  std::vector<std::string_view> calls;
+  calls.reserve(end - first);
+  std::vector<std::uint32_t> ids;
+  for (std::size_t n = first; n < end; ++n) {
+    calls.push_back(s.logged.filed[n].View());
+    if (const auto id = KnownId(s.known, calls.back(), ids)) ++s.known.inLog[*id];
+  }
+  s.logged.index.AddMany(static_cast<std::uint32_t>(first), calls);
+}
+
 // Every byte of the field, the ones past its length too: a call written
 // anew with the same text compares equal, any other write does not.
 bool SameField(const PString<14>& a, const PString<14>& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -74,7 +91,7 @@ void SetKnownCalls(PartialSources& sources, std::vector<std::string> calls) {
 }
 
 std::vector<PString<14>> LoggedCallsOf(const QsoTable& table) {
-  const auto last = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  const std::size_t last = LastLogged(table);
   std::vector<PString<14>> calls(last + 1);
   for (std::size_t n = 1; n <= last; ++n) calls[n] = table.slots[n].Call;
   return calls;
@@ -97,16 +114,9 @@ bool IndexCalls(PartialSources& sources, std::vector<PString<14>> logged, const 
   log.index.Clear();
   log.filed = std::move(logged);
   if (log.filed.empty()) log.filed.resize(1);
-  std::vector<std::string_view> calls;
-  std::vector<std::uint32_t> ids;
   for (std::size_t first = 1; first < log.filed.size(); first += kSlice) {
     if (stop.load(std::memory_order_relaxed)) return false;
-    calls.clear();
-    for (std::size_t n = first; n < std::min(log.filed.size(), first + kSlice); ++n) {
-      calls.push_back(log.filed[n].View());
-      if (const auto id = KnownId(known, calls.back(), ids)) ++known.inLog[*id];
-    }
-    log.index.AddMany(static_cast<std::uint32_t>(first), calls);
+    FileInBulk(sources, first, std::min(log.filed.size(), first + kSlice));
   }
   sources.indexed = true;
   return true;
@@ -114,7 +124,7 @@ bool IndexCalls(PartialSources& sources, std::vector<PString<14>> logged, const 
 
 void SyncLoggedCalls(PartialSources& sources, const QsoTable& table) {
   std::vector<PString<14>>& filed = sources.logged.filed;
-  const std::size_t last = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  const std::size_t last = LastLogged(table);
   if (filed.empty()) filed.resize(1);
   while (filed.size() - 1 > last) {
     Unfile(sources, static_cast<std::uint32_t>(filed.size() - 1), filed.back().View());
@@ -131,14 +141,7 @@ void SyncLoggedCalls(PartialSources& sources, const QsoTable& table) {
   // New QSOs: usually the one just logged; at start-up the whole log.
   const auto first = static_cast<std::uint32_t>(filed.size());
   for (std::size_t n = first; n <= last; ++n) filed.push_back(table.slots[n].Call);
-  std::vector<std::string_view> calls;
-  calls.reserve(last + 1 - first);
-  std::vector<std::uint32_t> ids;
-  for (std::size_t n = first; n <= last; ++n) {
-    calls.push_back(filed[n].View());
-    if (const auto id = KnownId(sources.known, calls.back(), ids)) ++sources.known.inLog[*id];
-  }
-  sources.logged.index.AddMany(first, calls);
+  FileInBulk(sources, first, last + 1);
 }
 
 PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std::string_view text,
@@ -160,7 +163,7 @@ PartialMatches MatchPartial(PartialSources& sources, const QsoTable& table, std:
   const bool pairIsText = indexed && CallIndex::PairIsExact(text);
   const auto contains = [&](std::string_view call) { return pairIsText || call.find(text) != std::string_view::npos; };
   // Without the index, the log is read from the table itself.
-  const auto lastLogged = static_cast<std::size_t>(std::clamp(table.NextRecord - 1, 0, table.Allocated()));
+  const std::size_t lastLogged = LastLogged(table);
   const auto forEachLogged = [&](auto&& visit) {
     for (std::size_t n = 1; n <= lastLogged; ++n)
       if (n != current) visit(table.slots[n].Call.View());
