@@ -8,11 +8,15 @@
 // real-time priority or the idle latency request; "-" for this user), then
 // a ZELMOR_KEYER value: the logger keys that external keyer (which must be
 // running) and the moments each character was handed over are compared with
-// the grid instead, the ticks on which the lines would have started them.
+// the grid instead, the ticks on which the lines would have started them;
+// then the number of times the message is sent (more samples for p99).
+// Afterwards the keyer's ticker runs alone for as long, at the same priority
+// and idle latency request: the floor this machine sets under every figure.
 #include <pwd.h>
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "bench/grid_errors.h"
+#include "bench/ticker_lateness.h"
 #include "logger/core/contest_file.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
@@ -40,6 +45,10 @@ constexpr const char* kSecondHalf = "TU DL1ABC QRZ TEST 73 GL 5";
 constexpr const char* kSetup =
     "30\r\n0\r\nFALSE\r\nFALSE\r\n700\r\n 1.0000000000E+00\r\n600\r\nFALSE\r\n0\r\nFALSE\r\n";
 
+// Characters and Morse elements of one sending of both halves.
+constexpr std::size_t kCharacters = 60;
+constexpr std::size_t kElements = 150;
+
 bool MessageEnded(const std::vector<TraceEvent>& events, std::size_t keyed) {
   std::size_t downs = 0;
   for (const TraceEvent& e : events) downs += e.line == "KEY" && e.value == 1;
@@ -54,6 +63,7 @@ int main(int argc, char** argv) {
   const unsigned spinnerCount = argc > 1 ? static_cast<unsigned>(std::atoi(argv[1])) : 0;
   const std::string user = argc > 2 && std::string(argv[2]) != "-" ? argv[2] : "";
   const std::string keyer = argc > 3 ? argv[3] : "";
+  const std::size_t rounds = argc > 4 ? static_cast<std::size_t>(std::max(1, std::atoi(argv[4]))) : 1;
 
   const std::string dir = MakeTempDir("trace-bench");
   ::chmod(dir.c_str(), 0777);  // the user the logger runs as writes here
@@ -72,6 +82,10 @@ int main(int argc, char** argv) {
       volatile std::uint64_t work = 0;
       while (spinning.load(std::memory_order_relaxed)) work = work + 1;
     });
+  const auto stopSpinning = [&] {
+    spinning = false;
+    for (auto& spinner : spinners) spinner.join();
+  };
 
   const std::string program = BuiltProgram("zelmor") + " test";
   std::string command = program;
@@ -90,12 +104,16 @@ int main(int argc, char** argv) {
     if (!s.WaitForText("STATISTICS", 10000)) {
       std::printf("keying_trace_bench: the logger did not start\n%s\n", s.Dump().c_str());
     } else {
-      s.SendKeys({"F1", "F2"});
-      // Morse elements of the two halves: enough key-downs to know it ended.
-      bool ended = false;
-      for (int waited = 0; waited < 60000 && !ended; waited += 100) {
-        ended = keyer.empty() ? MessageEnded(ReadTrace(trace), 150) : HandedText(ReadTrace(trace)).size() >= 60;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // Each round once the last has ended, so that nothing queues up.
+      bool ended = true;
+      for (std::size_t round = 1; round <= rounds && ended; ++round) {
+        s.SendKeys({"F1", "F2"});
+        ended = false;
+        for (int waited = 0; waited < 60000 && !ended; waited += 100) {
+          ended = keyer.empty() ? MessageEnded(ReadTrace(trace), kElements * round)
+                                : HandedText(ReadTrace(trace)).size() >= kCharacters * round;
+          if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
       }
       s.SendKeys({"M-x"});
       if (s.WaitForText("Are you sure ?")) s.Type("y");
@@ -104,8 +122,6 @@ int main(int argc, char** argv) {
       if (!ended) std::printf("keying_trace_bench: the message did not end\n");
     }
   }
-  spinning = false;
-  for (auto& spinner : spinners) spinner.join();
 
   std::vector<std::int64_t> times;
   std::size_t downs = 0;
@@ -126,18 +142,36 @@ int main(int argc, char** argv) {
     }
   }
   fs::remove_all(dir);
-  if (status != 0 || times.size() < 2) return 1;
+  if (status != 0 || times.size() < 2) {
+    stopSpinning();
+    return 1;
+  }
+  const double seconds = static_cast<double>(times.back() - times.front()) / 1e9;
+  // Run by another user, the logger had neither real-time priority nor the
+  // idle latency request: nor has the floor then.
+  const bool privileged = user.empty();
+  const zelmor::bench::TickerRun floor = zelmor::bench::RunTickerAlone(std::max(seconds, 10.0), privileged, privileged);
+  stopSpinning();
+
   const std::vector<double> errors = zelmor::bench::GridErrors(times);
   if (!keyer.empty())
-    std::printf("keying_trace_bench: 60 characters at 30 WPM handed to %s, %zu hand-overs, %u spinning threads, logger run by %s\n",
-                keyer.c_str(), times.size(), spinnerCount, user.empty() ? "this user" : user.c_str());
+    std::printf("keying_trace_bench: %zu x 60 characters at 30 WPM handed to %s in %.0f s, %zu hand-overs, %u spinning threads, logger run by %s\n",
+                rounds, keyer.c_str(), seconds, times.size(), spinnerCount, user.empty() ? "this user" : user.c_str());
   else
-    std::printf("keying_trace_bench: 60 characters at 30 WPM (dot %.1f ms), %zu elements, %zu edges, %u spinning threads, logger run by %s\n",
-                static_cast<double>(shortest) / 1000, downs, times.size(), spinnerCount, user.empty() ? "this user" : user.c_str());
-  std::printf("  edge error against the grid: p50 %.3f ms  p99 %.3f ms  worst %.3f ms\n",
-              zelmor::bench::Percentile(errors, 0.50), zelmor::bench::Percentile(errors, 0.99), errors.back());
+    std::printf("keying_trace_bench: %zu x 60 characters at 30 WPM (dot %.1f ms) in %.0f s, %zu elements, %zu edges, %u spinning threads, logger run by %s\n",
+                rounds, static_cast<double>(shortest) / 1000, seconds, downs, times.size(), spinnerCount,
+                user.empty() ? "this user" : user.c_str());
   // An external keyer's characters are due within 1 ms of the tick.
   const double goal = keyer.empty() ? 0.2 : 1.0;
+  std::printf("  %s error against the grid: p50 %.3f ms  p99 %.3f ms  worst %.3f ms  later than %.1f ms: %.2f%%\n",
+              keyer.empty() ? "edge" : "hand-over", zelmor::bench::Percentile(errors, 0.50),
+              zelmor::bench::Percentile(errors, 0.99), errors.back(), goal,
+              100 * zelmor::bench::ShareLaterThan(errors, goal));
+  if (floor.errors.size() >= 2)
+    std::printf("  the ticker alone afterwards, %zu ticks: p50 %.3f ms  p99 %.3f ms  worst %.3f ms  later than %.1f ms: %.2f%%\n",
+                floor.errors.size(), zelmor::bench::Percentile(floor.errors, 0.50),
+                zelmor::bench::Percentile(floor.errors, 0.99), floor.errors.back(), goal,
+                100 * zelmor::bench::ShareLaterThan(floor.errors, goal));
   std::printf("  goal (p99 < %.1f ms): %s\n", goal, zelmor::bench::Percentile(errors, 0.99) < goal ? "met" : "NOT met");
   return 0;
 }

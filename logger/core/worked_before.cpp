@@ -25,7 +25,7 @@ WorkedBefore FindWorkedBefore(const QsoTable& table, std::string_view call, std:
     const int recordMode = ModeIndexOf(r.Mode.View());
     if (recordBand == 0 || recordMode == 0) continue;  // a record no cell can show
     const bool duplicate = r.Band.View() == band && r.Mode.View() == mode;
-    found.lines.push_back({r, recordBand, recordMode, duplicate});
+    found.lines.push_back({r, recordBand, recordMode, duplicate, {}});
     found.duplicate = found.duplicate || duplicate;
   }
   if (station == nullptr || station->others.qsos == 0) return found;
