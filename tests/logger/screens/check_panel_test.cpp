@@ -55,8 +55,8 @@ TEST_F(CheckPanelTest, DrawsTheLinesItIsGiven) {
   Scribble(kQsoWindow);
   WorkedBefore found;
   found.prefixWarning = true;
-  found.lines.push_back({testing::MakeQso({.Time = "1012", .Band = "40 ", .Call = "SP9ABC"}, FreshSlot(1)), 3, kModeCw, false});
-  found.lines.push_back({testing::MakeQso({.Time = "1100", .Mode = "SSB", .Call = "SP9ABC", .Province = "M"}, FreshSlot(2)), 4, kModeSsb, true});
+  found.lines.push_back({testing::MakeQso({.Time = "1012", .Band = "40 ", .Call = "SP9ABC"}, FreshSlot(1)), 3, kModeCw, false, {}});
+  found.lines.push_back({testing::MakeQso({.Time = "1100", .Mode = "SSB", .Call = "SP9ABC", .Province = "M"}, FreshSlot(2)), 4, kModeSsb, true, {}});
   found.duplicate = true;
   DrawCheckPanel(screen(), found);
 
