@@ -15,32 +15,42 @@
 #include "lib/console/fatal.h"
 
 namespace zelmor {
-namespace {
 
 // The last words of the open links, where the signal handlers reach them.
-struct LastWords {
+// Once said, the link writes nothing more until it is resumed.
+struct ByteLink::LastWords {
   std::atomic<int> fd{-1};
   std::atomic<std::uint64_t> bytes{0};  // up to 8, low byte first
   std::atomic<int> length{0};
+  std::atomic<bool> said{false};
 };
-std::array<LastWords, 4> g_lastWords;
+
+namespace {
+
+std::array<ByteLink::LastWords, 4> g_lastWords;
+
+// Async-signal-safe.
+void Say(ByteLink::LastWords& w) noexcept {
+  const int fd = w.fd.load();
+  if (fd < 0) return;
+  const int saved = errno;
+  w.said.store(true);
+  const std::uint64_t packed = w.bytes.load();
+  char bytes[8];
+  const int n = w.length.load();
+  for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>(packed >> (8 * i));
+  (void)::write(fd, bytes, static_cast<std::size_t>(n));
+  errno = saved;
+}
 
 void SayLastWords() {
-  for (LastWords& w : g_lastWords) {
-    const int fd = w.fd.load();
-    if (fd < 0) continue;
-    const std::uint64_t packed = w.bytes.load();
-    char bytes[8];
-    const int n = w.length.load();
-    for (int i = 0; i < n; ++i) bytes[i] = static_cast<char>(packed >> (8 * i));
-    (void)::write(fd, bytes, static_cast<std::size_t>(n));
-  }
+  for (ByteLink::LastWords& w : g_lastWords) Say(w);
 }
 
 void ForgetLastWords(int fd) {
-  for (LastWords& w : g_lastWords) {
+  for (ByteLink::LastWords& w : g_lastWords) {
     int expected = fd;
-    w.fd.compare_exchange_strong(expected, -1);
+    if (w.fd.compare_exchange_strong(expected, -1)) w.said.store(false);
   }
 }
 
@@ -54,13 +64,23 @@ ByteLink::~ByteLink() {
 }
 
 bool ByteLink::Write(std::string_view bytes) {
+  if (Released()) return false;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) break;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  // The emergency release may have run on another thread while these bytes
+  // went out after its own: it has the last word.
+  if (Released()) Say(*words_);
+  return bytes.empty();
+}
+
+bool ByteLink::Released() const { return words_ != nullptr && words_->said.load(); }
+
+void ByteLink::Resume() {
+  if (words_) words_->said.store(false);
 }
 
 std::string ByteLink::Read(int ms, std::string* problem) {
@@ -77,11 +97,14 @@ void ByteLink::SetLastWords(std::string_view bytes) {
   std::uint64_t packed = 0;
   const std::size_t n = std::min<std::size_t>(bytes.size(), 8);
   for (std::size_t i = 0; i < n; ++i) packed |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+  words_ = nullptr;
   for (LastWords& w : g_lastWords) {
     if (w.fd.load() >= 0) continue;
     w.bytes.store(packed);
     w.length.store(static_cast<int>(n));
+    w.said.store(false);
     w.fd.store(fd_);
+    words_ = &w;
     break;
   }
   AddEmergencyHook(EmergencyStage::kKeyingLines, SayLastWords);

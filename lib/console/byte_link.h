@@ -5,7 +5,9 @@
 //
 // A link may leave last words: bytes the emergency release writes to it on
 // every way out that skips the orderly close (a signal, a run-time error, a
-// crash), so the external keyer stops and lets the transmitter go.
+// crash, a stop), so the external keyer stops and lets the transmitter go.
+// After them the link writes nothing (a tick or a reader thread still
+// running cannot start the keyer again) until it is resumed.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ class ByteLink {
   ByteLink(const ByteLink&) = delete;
   ByteLink& operator=(const ByteLink&) = delete;
 
-  // False when the system did not take all of the bytes.
+  // False when the system did not take all of the bytes, or the link's
+  // last words were said and it takes nothing.
   bool Write(std::string_view bytes);
   // What arrives within `ms` milliseconds ("" when nothing does); a UDP
   // link gives one datagram. `problem` is set when the link failed (a
@@ -28,9 +31,15 @@ class ByteLink {
   // Async-signal-safe from the emergency release; at most 8 bytes, written
   // before the terminal is restored. Replaces the link's earlier words.
   void SetLastWords(std::string_view bytes);
+  // After a continued stop: the link writes again (its last words stay set).
+  void Resume();
+  bool Released() const;
+
+  struct LastWords;
 
  private:
   int fd_;
+  LastWords* words_ = nullptr;
 };
 
 // A UDP socket connected to host:port (a name or an address). nullptr and

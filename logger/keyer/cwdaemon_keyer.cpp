@@ -28,6 +28,8 @@ void CwdaemonKeyer::Speed(int wpm) { link_->Write(std::string{kEsc, '2'} + std::
 
 void CwdaemonKeyer::Abort() { link_->Write(kAbort); }
 
+void CwdaemonKeyer::Resume() { link_->Resume(); }
+
 std::string CwdaemonKeyer::WaitForAnswer(int ms) {
   std::string answer = link_->Read(ms);
   while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r')) answer.pop_back();

@@ -18,6 +18,8 @@ class CwdaemonKeyer final : public KeyingBackEnd {
   void Send(char c) override;
   void Speed(int wpm) override;
   void Abort() override;
+  // The stop's abort holds; the daemon keeps its speed.
+  void Resume() override;
 
   // Waits up to `ms` for cwdaemon's answer that what it was given has been
   // sent ("h") or aborted ("break"); "" when none came.

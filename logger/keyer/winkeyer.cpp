@@ -70,6 +70,7 @@ void WinKeyer::Abort() {
 
 void WinKeyer::Resume() {
   std::lock_guard lock(mutex_);
+  link_->Resume();
   held_.clear();
   xoff_ = busy_ = false;
   std::string bytes = kHostOpening + kSetUp;

@@ -149,6 +149,63 @@ TEST_F(WinKeyerE2e, SigtermInTheMiddleOfAMessageClearsAndClosesTheHost) {
   EXPECT_EQ(emulator_.Buffered(), 0u);
 }
 
+// A stop in the middle of a message: SIGTSTP releases on the way into the
+// stop, SIGSTOP cannot be caught and is released at SIGCONT. Either way the
+// keyer is cleared and closed before the program goes on (in tmux the
+// logger's group is orphaned, so SIGTSTP does not really stop it), then
+// taken up again: host open, set up, and the next message is sent.
+struct KeyerStopCase {
+  const char* name;
+  int stop;
+  bool stops;  // the process really stops, and goes on with SIGCONT
+};
+
+void PrintTo(const KeyerStopCase& c, std::ostream* os) { *os << c.name; }
+
+class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<KeyerStopCase> {};
+
+TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
+  const KeyerStopCase& c = GetParam();
+  auto s = Start("winkeyer:" + emulator_.Device());
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.HostOpens() == 1; }));
+  s->SendKeys({"F1"});
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().size() >= 2; }));
+  const int clears = emulator_.Clears();
+  const std::size_t wireBefore = emulator_.Wire().size();
+  ASSERT_EQ(::kill(s->PanePid(), c.stop), 0);
+  if (c.stops) {
+    ::usleep(300'000);
+    ASSERT_EQ(::kill(s->PanePid(), SIGCONT), 0);
+  }
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.HostOpens() == 2 && emulator_.HostOpen(); }))
+      << "the keyer was not taken up again";
+  // Cleared and closed first, opened again after.
+  const std::vector<std::uint8_t> wire = emulator_.Wire();
+  const std::vector<std::uint8_t> clearAndClose = {0x0A, 0x00, 0x03};
+  const auto released = std::search(wire.begin() + static_cast<std::ptrdiff_t>(wireBefore), wire.end(),
+                                    clearAndClose.begin(), clearAndClose.end());
+  ASSERT_NE(released, wire.end()) << "no clear and host close at the stop";
+  const std::vector<std::uint8_t> open = {0x00, 0x02};
+  EXPECT_NE(std::search(released, wire.end(), open.begin(), open.end()), wire.end());
+  EXPECT_GT(emulator_.Clears(), clears);
+  // Nothing of the cut message follows.
+  const std::size_t sent = emulator_.Sent().size();
+  ::usleep(500'000);
+  EXPECT_EQ(emulator_.Sent().size(), sent) << emulator_.Sent();
+  EXPECT_EQ(emulator_.Buffered(), 0u);
+  s->SendKeys({"F1"});
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().find("CQ", sent) != std::string::npos; }))
+      << emulator_.Sent();
+  Quit(*s);
+  ASSERT_TRUE(emulator_.WaitFor([&] { return !emulator_.HostOpen(); }));
+  EXPECT_TRUE(EndsWithClose(emulator_.Wire()));
+}
+
+INSTANTIATE_TEST_SUITE_P(StopAndGoOn, WinKeyerStop,
+                         ::testing::Values(KeyerStopCase{"SIGTSTP", SIGTSTP, false},
+                                           KeyerStopCase{"SIGSTOP", SIGSTOP, true}),
+                         [](const ::testing::TestParamInfo<KeyerStopCase>& info) { return std::string(info.param.name); });
+
 TEST_F(WinKeyerE2e, AKeyerThatDoesNotAnswerIsANoticeAndTheLoggerStillLogs) {
   auto s = Start("winkeyer:" + dir_ + "/no-such-device");
   EXPECT_TRUE(s->WaitForText("ZELMOR_KEYER=winkeyer:")) << s->Dump();

@@ -73,6 +73,10 @@ class WinKeyerEmulator {
     std::lock_guard lock(mutex_);
     return buffer_.size();
   }
+  int HostOpens() const {
+    std::lock_guard lock(mutex_);
+    return opens_;
+  }
   int Clears() const {
     std::lock_guard lock(mutex_);
     return clears_;
@@ -159,6 +163,7 @@ class WinKeyerEmulator {
       const std::uint8_t sub = params_[0];
       if (sub == 0x02) {
         open_ = true;
+        ++opens_;
         Reply(kVersion);
       } else if (sub == 0x03) {
         open_ = false;
@@ -217,7 +222,7 @@ class WinKeyerEmulator {
   int need_ = 0;
   bool open_ = false, xoff_ = false, everXoff_ = false;
   std::chrono::steady_clock::time_point xoffSince_;
-  int speed_ = 0, textWhileXoff_ = 0, clears_ = 0;
+  int speed_ = 0, textWhileXoff_ = 0, clears_ = 0, opens_ = 0;
 };
 
 }  // namespace zelmor::testing

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -109,8 +110,9 @@ TEST(WinKeyerTest, TheEmergencyReleaseClearsAndClosesTheHost) {
   EXPECT_EQ(emulator.Buffered(), 0u);
 }
 
-// A stop (SIGTSTP) releases as every way out does; after SIGCONT the keyer
-// is taken up again and keys.
+// A stop (SIGTSTP) releases as every way out does, and until SIGCONT a tick
+// that still runs hands over nothing; then the keyer is taken up again and
+// keys.
 TEST(WinKeyerTest, AfterAStopTheHostIsOpenedAgainAndKeys) {
   WinKeyerEmulator emulator;
   auto keyer = Open(emulator);
@@ -118,6 +120,10 @@ TEST(WinKeyerTest, AfterAStopTheHostIsOpenedAgainAndKeys) {
   keyer->Speed(26);
   RunEmergencyStage(EmergencyStage::kKeyingLines);
   ASSERT_TRUE(emulator.WaitFor([&] { return !emulator.HostOpen(); }));
+  keyer->Send('T');
+  keyer->Abort();
+  ::usleep(100'000);
+  EXPECT_TRUE(EndsWith(emulator.Wire(), {0x0A, 0x00, 0x03})) << "written after the release";
   keyer->Resume();
   ASSERT_TRUE(emulator.WaitFor([&] { return emulator.HostOpen(); }));
   keyer->Send('E');
