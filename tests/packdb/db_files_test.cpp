@@ -19,13 +19,13 @@ TEST(ReadDbFile, ReadsEveryLineFoundCaseBlind) {
   Put("sp_call.dat", "sp1abc        k\r\n;note\r\n\r\nSP2X\n");
   std::vector<DbEntry> entries;
   ASSERT_FALSE(ReadDbFile("SP_CALL.DAT", entries).has_value());
-  EXPECT_EQ(entries, (std::vector<DbEntry>{{"SP1ABC", "K"}, {"", "", ";note"}, {"", ""}, {"SP2X", ""}}));
+  EXPECT_EQ(entries, (std::vector<DbEntry>{{"SP1ABC", "K", ""}, {"", "", ";note"}, {"", "", ""}, {"SP2X", "", ""}}));
 }
 
 TEST(WriteDbFile, WritesOneLinePerEntryAndNothingElse) {
   ScratchDir dir;
   Put("OUT.DAT", "old content that is longer than the new one\r\n");
-  ASSERT_FALSE(WriteDbFile("out.dat", {{"SP1ABC", "K"}, {"", ""}}).has_value());
+  ASSERT_FALSE(WriteDbFile("out.dat", {{"SP1ABC", "K", ""}, {"", "", ""}}).has_value());
   EXPECT_EQ(Get("OUT.DAT"), "SP1ABC        K\r\n" + std::string(14, ' ') + "\r\n");
   EXPECT_FALSE(Exists("out.dat"));
 }
