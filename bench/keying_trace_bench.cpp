@@ -13,6 +13,7 @@
 // Afterwards the keyer's ticker runs alone for as long, at the same priority
 // and idle latency request: the floor this machine sets under every figure.
 #include <pwd.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -147,8 +148,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double seconds = static_cast<double>(times.back() - times.front()) / 1e9;
-  // Run by another user, the logger had neither real-time priority nor the
-  // idle latency request: nor has the floor then.
+  // Run by another user, the logger had neither the idle latency request nor
+  // polling waits: nor has the floor then (it runs at this program's
+  // priority, which it prints).
   const bool privileged = user.empty();
   const zelmor::bench::TickerRun floor = zelmor::bench::RunTickerAlone(std::max(seconds, 10.0), privileged, privileged);
   stopSpinning();
@@ -168,8 +170,8 @@ int main(int argc, char** argv) {
               zelmor::bench::Percentile(errors, 0.99), errors.back(), goal,
               100 * zelmor::bench::ShareLaterThan(errors, goal));
   if (floor.errors.size() >= 2)
-    std::printf("  the ticker alone afterwards, %zu ticks: p50 %.3f ms  p99 %.3f ms  worst %.3f ms  later than %.1f ms: %.2f%%\n",
-                floor.errors.size(), zelmor::bench::Percentile(floor.errors, 0.50),
+    std::printf("  the ticker alone afterwards (%s), %zu ticks: p50 %.3f ms  p99 %.3f ms  worst %.3f ms  later than %.1f ms: %.2f%%\n",
+                floor.policy == SCHED_FIFO ? "real-time" : "ordinary", floor.errors.size(), zelmor::bench::Percentile(floor.errors, 0.50),
                 zelmor::bench::Percentile(floor.errors, 0.99), floor.errors.back(), goal,
                 100 * zelmor::bench::ShareLaterThan(floor.errors, goal));
   std::printf("  goal (p99 < %.1f ms): %s\n", goal, zelmor::bench::Percentile(errors, 0.99) < goal ? "met" : "NOT met");
