@@ -16,6 +16,7 @@
 #include "logger/core/contest_file.h"
 #include "tests/logger/keyer/winkeyer_emulator.h"
 #include "tests/support/peer_process.h"
+#include "tests/support/stop_case.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/trace_file.h"
@@ -154,18 +155,10 @@ TEST_F(WinKeyerE2e, SigtermInTheMiddleOfAMessageClearsAndClosesTheHost) {
 // keyer is cleared and closed before the program goes on (in tmux the
 // logger's group is orphaned, so SIGTSTP does not really stop it), then
 // taken up again: host open, set up, and the next message is sent.
-struct KeyerStopCase {
-  const char* name;
-  int stop;
-  bool stops;  // the process really stops, and goes on with SIGCONT
-};
-
-void PrintTo(const KeyerStopCase& c, std::ostream* os) { *os << c.name; }
-
-class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<KeyerStopCase> {};
+class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
-  const KeyerStopCase& c = GetParam();
+  const StopCase& c = GetParam();
   auto s = Start("winkeyer:" + emulator_.Device());
   ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.HostOpens() == 1; }));
   s->SendKeys({"F1"});
@@ -201,10 +194,7 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   EXPECT_TRUE(EndsWithClose(emulator_.Wire()));
 }
 
-INSTANTIATE_TEST_SUITE_P(StopAndGoOn, WinKeyerStop,
-                         ::testing::Values(KeyerStopCase{"SIGTSTP", SIGTSTP, false},
-                                           KeyerStopCase{"SIGSTOP", SIGSTOP, true}),
-                         [](const ::testing::TestParamInfo<KeyerStopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StopAndGoOn, WinKeyerStop, StopCases(), StopCaseName);
 
 TEST_F(WinKeyerE2e, AKeyerThatDoesNotAnswerIsANoticeAndTheLoggerStillLogs) {
   auto s = Start("winkeyer:" + dir_ + "/no-such-device");

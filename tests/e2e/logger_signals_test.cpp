@@ -18,6 +18,7 @@
 
 #include "logger/core/contest_file.h"
 #include "tests/support/pty_program.h"
+#include "tests/support/stop_case.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
 #include "tests/support/trace_file.h"
@@ -126,14 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
 // program goes on nothing keys until the operator sends again, and that
 // message starts with the PTT lead-in. The pty's program leads a session of
 // its own, so SIGTSTP cannot stop it (an orphaned group): it goes on at once.
-struct StopCase {
-  const char* name;
-  int stop;
-  bool stops;  // the process really stops, and goes on with SIGCONT
-};
-
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
 class StopTable : public LoggerOnPty, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopTable, AbortsTheMessageAndTheNextOneLeadsInWithPtt) {
@@ -172,9 +165,7 @@ TEST_P(StopTable, AbortsTheMessageAndTheNextOneLeadsInWithPtt) {
   ExpectReleasedAndRestored(*p, p->Wait(false, 5s));
 }
 
-INSTANTIATE_TEST_SUITE_P(StopAndGoOn, StopTable,
-                         ::testing::Values(StopCase{"SIGTSTP", SIGTSTP, false}, StopCase{"SIGSTOP", SIGSTOP, true}),
-                         [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StopAndGoOn, StopTable, StopCases(), StopCaseName);
 
 // Another process holds the lock on SP_CALL.DAT for good (a stopped second
 // logger): QSOs are still committed, messages still keyed, and SIGTERM still
