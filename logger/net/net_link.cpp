@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "lib/util/worker_thread.h"
+
 namespace zelmor {
 namespace {
 
@@ -59,11 +61,7 @@ void NetLink::Stop() {
     wake_.notify_all();
     finished = wake_.wait_for(lock, kStopWait, [this] { return finished_; });
   }
-  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
-  if (finished)
-    thread_.join();
-  else
-    thread_.detach();
+  JoinOrLetGo(thread_, finished);
 }
 
 bool NetLink::Pause(int ms, bool wakeOnQueue) {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "lib/util/worker_thread.h"
+
 namespace zelmor {
 
 namespace {
@@ -116,11 +118,7 @@ void RigLink::Stop() {
     wake_.notify_all();
     finished = wake_.wait_for(lock, kStopWait, [this] { return finished_; });
   }
-  if (!thread_.joinable() || thread_.get_id() == std::this_thread::get_id()) return;
-  if (finished)
-    thread_.join();
-  else
-    thread_.detach();
+  JoinOrLetGo(thread_, finished);
 }
 
 bool RigLink::Pause(int ms) {
