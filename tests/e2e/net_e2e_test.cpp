@@ -137,9 +137,17 @@ TEST_F(NetE2e, ThreePositionsShareOneLogThroughAServerThatGoesAwayAndComesBack) 
   a.Type("X");
   a.SendKeys({"Enter", "Enter", "Enter", "Enter"});
   ASSERT_TRUE(a.WaitForText("SP2A1X")) << a.Dump();
+  // The partial list follows the keys: the last one is typed again until the
+  // edit, on its way through the server, is there to be listed.
   for (TmuxSession* s : {&b, &c}) {
     s->Type("SP2A1");
-    EXPECT_TRUE(s->WaitForText("SP2A1X", 10000)) << s->Dump();
+    bool listed = s->WaitForText("SP2A1X", 1000);
+    for (int retyped = 0; !listed && retyped < 9; ++retyped) {
+      s->SendKeys({"BSpace"});
+      s->Type("1");
+      listed = s->WaitForText("SP2A1X", 1000);
+    }
+    EXPECT_TRUE(listed) << s->Dump();
     s->SendKeys({"BSpace", "BSpace", "BSpace", "BSpace", "BSpace"});
   }
 
