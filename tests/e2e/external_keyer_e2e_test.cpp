@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "logger/core/contest_file.h"
 #include "tests/logger/keyer/winkeyer_emulator.h"
 #include "tests/support/peer_process.h"
+#include "tests/support/pty_program.h"
 #include "tests/support/stop_case.h"
 #include "tests/support/test_contest.h"
 #include "tests/support/tmux_session.h"
@@ -25,6 +28,7 @@ namespace zelmor::testing {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class ExternalKeyerE2e : public ::testing::Test {
  protected:
@@ -152,26 +156,50 @@ TEST_F(WinKeyerE2e, SigtermInTheMiddleOfAMessageClearsAndClosesTheHost) {
 
 // A stop in the middle of a message: SIGTSTP releases on the way into the
 // stop, SIGSTOP cannot be caught and is released at SIGCONT. Either way the
-// keyer is cleared and closed before the program goes on (in tmux the
-// logger's group is orphaned, so SIGTSTP does not really stop it), then
-// taken up again: host open, set up, and the next message is sent.
-class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<StopCase> {};
+// keyer is cleared and closed before the program goes on, then taken up
+// again: host open, set up, and the next message is sent. The logger runs on
+// a pty of the test's own, so the test's SIGCONT is the only one (tmux goes
+// on with a stopped pane at once); it leads a session of its own, so SIGTSTP
+// does not really stop it (an orphaned group) and it goes on at once.
+class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<StopCase> {
+ protected:
+  std::unique_ptr<PtyProgram> StartOnPty() {
+    auto p = std::make_unique<PtyProgram>(
+        std::vector<std::string>{BuiltProgram("zelmor"), "test"},
+        PtyProgram::Env{{"ZELMOR_COM1", com1_},
+                        {"ZELMOR_TRACE", trace_},
+                        {"ZELMOR_KEYER", "winkeyer:" + emulator_.Device()},
+                        {"ZELMOR_COM2", ""},
+                        {"ZELMOR_LPT1", ""},
+                        {"TERM", "xterm"}},
+        dir_, true);
+    EXPECT_TRUE(p->ReadUntil([&] { return p->Output().find("STATISTICS") != std::string::npos; }, 15s))
+        << p->Output();
+    return p;
+  }
+  static void Pause(PtyProgram& p, std::chrono::milliseconds ms) {
+    p.ReadUntil([] { return false; }, ms);
+  }
+  static constexpr char kF1[] = "\x1bOP";
+};
 
 TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   const StopCase& c = GetParam();
-  auto s = Start("winkeyer:" + emulator_.Device());
-  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.HostOpens() == 1; }));
-  s->SendKeys({"F1"});
-  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().size() >= 2; }));
+  auto p = StartOnPty();
+  ASSERT_EQ(emulator_.HostOpens(), 1);
+  p->Send(kF1);
+  ASSERT_TRUE(p->ReadUntil([&] { return emulator_.Sent().size() >= 2; }, 5s)) << emulator_.Sent();
   const int clears = emulator_.Clears();
   const std::size_t wireBefore = emulator_.Wire().size();
-  ASSERT_EQ(::kill(s->PanePid(), c.stop), 0);
+  ASSERT_EQ(::kill(p->pid(), c.stop), 0);
   if (c.stops) {
-    ::usleep(300'000);
-    ASSERT_EQ(::kill(s->PanePid(), SIGCONT), 0);
+    const auto stopped = p->Wait(true, 3s);
+    ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "the program did not stop";
+    Pause(*p, 300ms);
+    ASSERT_EQ(::kill(p->pid(), SIGCONT), 0);
   }
-  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.HostOpens() == 2 && emulator_.HostOpen(); }))
-      << "the keyer was not taken up again";
+  ASSERT_TRUE(p->ReadUntil([&] { return emulator_.HostOpens() == 2 && emulator_.HostOpen(); }, 5s))
+      << "the keyer was not taken up again: " << emulator_.HostOpens() << " host opens";
   // Cleared and closed first, opened again after.
   const std::vector<std::uint8_t> wire = emulator_.Wire();
   const std::vector<std::uint8_t> clearAndClose = {0x0A, 0x00, 0x03};
@@ -181,16 +209,22 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   const std::vector<std::uint8_t> open = {0x00, 0x02};
   EXPECT_NE(std::search(released, wire.end(), open.begin(), open.end()), wire.end());
   EXPECT_GT(emulator_.Clears(), clears);
-  // Nothing of the cut message follows.
+  // Nothing of the cut message follows, and one stop is one release.
   const std::size_t sent = emulator_.Sent().size();
-  ::usleep(500'000);
+  Pause(*p, 500ms);
   EXPECT_EQ(emulator_.Sent().size(), sent) << emulator_.Sent();
   EXPECT_EQ(emulator_.Buffered(), 0u);
-  s->SendKeys({"F1"});
-  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().find("CQ", sent) != std::string::npos; }))
+  EXPECT_EQ(emulator_.HostOpens(), 2);
+  p->Send(kF1);
+  ASSERT_TRUE(p->ReadUntil([&] { return emulator_.Sent().find("CQ", sent) != std::string::npos; }, 5s))
       << emulator_.Sent();
-  Quit(*s);
-  ASSERT_TRUE(emulator_.WaitFor([&] { return !emulator_.HostOpen(); }));
+  p->Send("\x1bx");  // Alt-X
+  ASSERT_TRUE(p->ReadUntil([&] { return p->Output().find("Are you sure ?") != std::string::npos; }, 5s));
+  p->Send("y");
+  const auto status = p->Wait(false, 5s);
+  ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_FALSE(emulator_.HostOpen());
   EXPECT_TRUE(EndsWithClose(emulator_.Wire()));
 }
 
