@@ -21,11 +21,9 @@
 
 #include "bench/grid_errors.h"
 #include "bench/ticker_lateness.h"
+#include "lib/console/ticker.h"
 
 namespace {
-
-// The keyer's tick priority (lib/console/ticker.cpp).
-constexpr int kTickPriority = 20;
 
 struct WakeCosts {
   std::vector<double> ms;  // sorted
@@ -44,7 +42,7 @@ WakeCosts MeasureWakes(std::size_t wakes, int gapMs, bool realTime) {
   std::thread waker([&] {
     if (realTime) {
       sched_param param{};
-      param.sched_priority = kTickPriority;
+      param.sched_priority = zelmor::kTickPriority;
       costs.realTime = ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &param) == 0;
     }
     for (std::size_t i = 0; i < wakes; ++i) {

@@ -17,6 +17,13 @@ inline double Percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::min(index, sorted.size() - 1)];
 }
 
+// The share of sorted `errors` (ms) later than `limit` ms.
+inline double ShareLaterThan(const std::vector<double>& errors, double limit) {
+  if (errors.empty()) return 0;
+  const auto later = errors.end() - std::upper_bound(errors.begin(), errors.end(), limit);
+  return static_cast<double>(later) / static_cast<double>(errors.size());
+}
+
 // Times in nanoseconds of events that each fall on some period's start
 // (which one is not known: key edges of a message). The grid is placed on
 // the event that makes the mean lateness least: the earliest of the many

@@ -73,11 +73,4 @@ inline TickerRun RunTickerAlone(double seconds, bool hold, bool punctual) {
   return run;
 }
 
-// The share of sorted `errors` (ms) later than `limit` ms.
-inline double ShareLaterThan(const std::vector<double>& errors, double limit) {
-  if (errors.empty()) return 0;
-  const auto later = errors.end() - std::upper_bound(errors.begin(), errors.end(), limit);
-  return static_cast<double>(later) / static_cast<double>(errors.size());
-}
-
 }  // namespace zelmor::bench

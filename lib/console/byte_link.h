@@ -33,11 +33,12 @@ class ByteLink {
   void SetLastWords(std::string_view bytes);
   // After a continued stop: the link writes again (its last words stay set).
   void Resume();
-  bool Released() const;
 
   struct LastWords;
 
  private:
+  bool Released() const;
+
   int fd_;
   LastWords* words_ = nullptr;
 };

@@ -21,10 +21,6 @@ std::atomic<bool> g_ticksHalted{false};
 
 void HaltTicks() { g_ticksHalted.store(true); }
 
-// Above every ordinary thread, below the kernel's interrupt threads (50),
-// which the serial adapter's USB traffic needs.
-constexpr int kTickPriority = 20;
-
 // Real-time scheduling keeps the tick on time on a busy machine; without
 // the privilege, a 1 ns timer slack at least stops the kernel from
 // gathering our wake-ups with others'.

@@ -36,6 +36,11 @@ class TickSource {
 using MonotonicNow = timespec (*)();
 std::unique_ptr<TickSource> OpenPeriodicTimer(MonotonicNow now = nullptr);
 
+// The tick thread's SCHED_FIFO priority: above every ordinary thread, below
+// the kernel's interrupt threads (50), which the serial adapter's USB
+// traffic needs.
+constexpr int kTickPriority = 20;
+
 // How long before a period ends a punctual wait stops sleeping: longer than
 // an idle core usually takes to wake and run the thread, short enough that
 // the polling costs six per cent of one core while a message is keyed.
