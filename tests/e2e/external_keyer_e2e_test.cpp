@@ -173,12 +173,8 @@ class WinKeyerStop : public WinKeyerE2e, public ::testing::WithParamInterface<St
                         {"ZELMOR_LPT1", ""},
                         {"TERM", "xterm"}},
         dir_, true);
-    EXPECT_TRUE(p->ReadUntil([&] { return p->Output().find("STATISTICS") != std::string::npos; }, 15s))
-        << p->Output();
+    EXPECT_TRUE(p->ReadUntilShown("STATISTICS", 15s)) << p->Output();
     return p;
-  }
-  static void Pause(PtyProgram& p, std::chrono::milliseconds ms) {
-    p.ReadUntil([] { return false; }, ms);
   }
   static constexpr char kF1[] = "\x1bOP";
 };
@@ -195,7 +191,7 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   if (c.stops) {
     const auto stopped = p->Wait(true, 3s);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "the program did not stop";
-    Pause(*p, 300ms);
+    p->Pause(300ms);
     ASSERT_EQ(::kill(p->pid(), SIGCONT), 0);
   }
   ASSERT_TRUE(p->ReadUntil([&] { return emulator_.HostOpens() == 2 && emulator_.HostOpen(); }, 5s))
@@ -211,7 +207,7 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   EXPECT_GT(emulator_.Clears(), clears);
   // Nothing of the cut message follows, and one stop is one release.
   const std::size_t sent = emulator_.Sent().size();
-  Pause(*p, 500ms);
+  p->Pause(500ms);
   EXPECT_EQ(emulator_.Sent().size(), sent) << emulator_.Sent();
   EXPECT_EQ(emulator_.Buffered(), 0u);
   EXPECT_EQ(emulator_.HostOpens(), 2);
@@ -219,7 +215,7 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
   ASSERT_TRUE(p->ReadUntil([&] { return emulator_.Sent().find("CQ", sent) != std::string::npos; }, 5s))
       << emulator_.Sent();
   p->Send("\x1bx");  // Alt-X
-  ASSERT_TRUE(p->ReadUntil([&] { return p->Output().find("Are you sure ?") != std::string::npos; }, 5s));
+  ASSERT_TRUE(p->ReadUntilShown("Are you sure ?", 5s));
   p->Send("y");
   const auto status = p->Wait(false, 5s);
   ASSERT_TRUE(status && WIFEXITED(*status)) << "the program did not end";

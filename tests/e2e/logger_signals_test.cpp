@@ -57,8 +57,7 @@ class LoggerOnPty : public ::testing::Test {
         PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
                         {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
         dir_, true);
-    EXPECT_TRUE(p->ReadUntil([&] { return p->Output().find("STATISTICS") != std::string::npos; }, 15s))
-        << p->Output();
+    EXPECT_TRUE(p->ReadUntilShown("STATISTICS", 15s)) << p->Output();
     p->Send(kF1);
     EXPECT_TRUE(p->ReadUntil([&] { return KeyDowns() > 0; }, 10s)) << "the CQ message never keyed";
     return p;
@@ -136,14 +135,14 @@ TEST_P(StopTable, AbortsTheMessageAndTheNextOneLeadsInWithPtt) {
   if (c.stops) {
     const auto stopped = p->Wait(true, 3s);
     ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "the program did not stop";
-    p->ReadUntil([] { return false; }, 200ms);
+    p->Pause(200ms);
     ASSERT_EQ(::kill(p->pid(), SIGCONT), 0);
   }
-  p->ReadUntil([] { return false; }, 300ms);
+  p->Pause(300ms);
   const auto settled = ReadTrace(trace_);
   EXPECT_EQ(LastTraced(settled, "KEY"), 0) << ReadFile(trace_);
   EXPECT_EQ(LastTraced(settled, "PTT"), 0) << ReadFile(trace_);
-  p->ReadUntil([] { return false; }, 600ms);
+  p->Pause(600ms);
   EXPECT_EQ(ReadTrace(trace_).size(), settled.size()) << "keying went on after the stop:\n" << ReadFile(trace_);
 
   const long before = KeyDowns();
@@ -182,13 +181,13 @@ TEST_F(LoggerOnPty, AHeldCallDatabaseLockHoldsUpNeitherEntryNorKeyingNorTheEnd) 
                PtyProgram::Env{{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"ZELMOR_COM2", ""},
                                {"ZELMOR_LPT1", ""}, {"TERM", "xterm"}},
                dir_, true);
-  ASSERT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  ASSERT_TRUE(p.ReadUntilShown("STATISTICS", 15s)) << p.Output();
   const auto logSize = [&] { return ReadFile(dir_ + "/TEST.LOG").size(); };
   for (const char* call : {"SP9ABC", "SP5XYZ"}) {
     const std::size_t before = logSize();
     p.Send(std::string(call) + "\r\r\rK\r");
     EXPECT_TRUE(p.ReadUntil([&] { return logSize() > before; }, 3s)) << call << " was not committed";
-    p.ReadUntil([] { return false; }, 300ms);  // an idle moment: the save of the learnt call is due
+    p.Pause(300ms);  // an idle moment: the save of the learnt call is due
   }
   p.Send("\x1bOS");  // F4
   EXPECT_TRUE(p.ReadUntil([&] { return KeyDowns() > 0; }, 3s)) << "the message was not keyed";
@@ -208,7 +207,7 @@ TEST_F(LoggerOnPty, ATraceFifoWithoutAReaderIsReportedAndHoldsNothingUp) {
   ASSERT_EQ(::mkfifo(trace_.c_str(), 0600), 0);
   PtyProgram p({BuiltProgram("zelmor"), "test"},
                {{"ZELMOR_COM1", "virtual"}, {"ZELMOR_TRACE", trace_}, {"TERM", "xterm"}}, dir_, true);
-  EXPECT_TRUE(p.ReadUntil([&] { return p.Output().find("STATISTICS") != std::string::npos; }, 15s)) << p.Output();
+  EXPECT_TRUE(p.ReadUntilShown("STATISTICS", 15s)) << p.Output();
   EXPECT_NE(p.Output().find("zelmor: ZELMOR_TRACE: " + trace_ +
                             " cannot be opened (No such device or address); keying is not traced"),
             std::string::npos)

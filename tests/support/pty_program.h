@@ -96,6 +96,16 @@ class PtyProgram {
     return true;
   }
 
+  // Reads until the program has written `text`.
+  bool ReadUntilShown(const std::string& text,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
+    return ReadUntil([&] { return output_.find(text) != std::string::npos; }, timeout);
+  }
+  // Reads what the program writes for a while, keeping its output flowing.
+  void Pause(std::chrono::milliseconds ms) {
+    ReadUntil([] { return false; }, ms);
+  }
+
   // Waits for the program to end (or stop, with `stopped`); its wait status.
   std::optional<int> Wait(bool stopped = false, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000)) {
     std::optional<int> status;
