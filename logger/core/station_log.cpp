@@ -24,6 +24,11 @@ void Count(StationTotals& t, const QsoRecord& r, int sign) {
 }  // namespace
 
 MergeResult MergeStationQso(StationLog& log, const StationQso& qso) {
+  const std::uint32_t heldVersion = KnownVersion(log, qso.station, qso.nr);
+  if (qso.version > heldVersion && qso.version - heldVersion > kMaxVersionStep) {
+    ++log.refused;
+    return MergeResult::kRefused;
+  }
   const bool other = qso.station != log.own;
   auto [it, inserted] = log.qsos.try_emplace({qso.station, qso.nr}, StationEntry{qso.version, qso.record});
   if (inserted) {
@@ -45,7 +50,7 @@ MergeResult MergeMessage(StationLog& log, std::string_view bytes) {
   const std::optional<StationQso> qso = DecodeStationQso(bytes);
   if (!qso) {
     ++log.damaged;
-    return MergeResult::kKept;
+    return MergeResult::kRefused;
   }
   return MergeStationQso(log, *qso);
 }

@@ -49,15 +49,24 @@ struct StationLog {
   std::vector<std::pair<const std::string*, const QsoRecord*>> othersInOrder;
   StationTotals others;
   std::uint64_t lastSequence = 0;  // the last message of the shared log taken in
+  std::int64_t streamCreated = 0;  // when the shared log read was made (ns since 1970), 0 unknown
   int damaged = 0;                 // messages that could not be read
+  int refused = 0;                 // messages read but not taken in (see MergeStationQso)
 };
 
-enum class MergeResult { kNew, kReplaced, kKept };
+// How far one message may raise a QSO's version. A position sends only its
+// latest edit, so several edits made while it was cut off arrive as one
+// step; a bound keeps a forged version from running the counter to its end,
+// where the position's next edit could not be numbered.
+constexpr std::uint32_t kMaxVersionStep = 1000;
+
+enum class MergeResult { kNew, kReplaced, kKept, kRefused };
 
 // Takes a QSO in: a version above the one held replaces it, the same or a
-// lower one is kept out (a copy, or an edit's original arriving late).
+// lower one is kept out (a copy, or an edit's original arriving late); a
+// version more than kMaxVersionStep above it is refused.
 MergeResult MergeStationQso(StationLog& log, const StationQso& qso);
-// Decodes and merges a message; a damaged one is counted and skipped.
+// Decodes and merges a message; a damaged one is counted and refused.
 MergeResult MergeMessage(StationLog& log, std::string_view bytes);
 
 // The version held of a position's QSO, 0 when none.

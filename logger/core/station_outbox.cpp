@@ -14,7 +14,16 @@ const StationQso& QueueOwnQso(StationOutbox& box, const StationLog& log, std::ui
 
 void AcknowledgeQso(StationOutbox& box, std::uint32_t nr, std::uint32_t version) {
   const auto it = box.pending.find(nr);
-  if (it != box.pending.end() && it->second.version == version) box.pending.erase(it);
+  if (it == box.pending.end() || it->second.version != version) return;
+  box.shared[nr] = std::move(it->second);
+  box.pending.erase(it);
+}
+
+int QueueSharedAgain(StationOutbox& box) {
+  int queued = 0;
+  for (const auto& [nr, qso] : box.shared)
+    if (box.pending.try_emplace(nr, qso).second) ++queued;
+  return queued;
 }
 
 std::vector<StationQso> PendingQsos(const StationOutbox& box) {
@@ -29,7 +38,10 @@ int QueueUnsharedQsos(StationOutbox& box, const StationLog& log, QsoTable& table
   for (int n = 1; n < table.NextRecord; ++n) {
     const auto nr = static_cast<std::uint32_t>(n);
     const auto it = log.qsos.find({log.own, nr});
-    if (it != log.qsos.end() && SameQso(it->second.record, table.Slot(n))) continue;
+    if (it != log.qsos.end() && SameQso(it->second.record, table.Slot(n))) {
+      box.shared[nr] = StationQso{log.own, nr, it->second.version, it->second.record};
+      continue;
+    }
     QueueOwnQso(box, log, nr, table.Slot(n));
     ++queued;
   }

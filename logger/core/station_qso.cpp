@@ -3,6 +3,9 @@
 #include <array>
 #include <cstring>
 
+#include "logger/core/bands.h"
+#include "logger/core/contest_rules.h"
+
 namespace zelmor {
 namespace {
 
@@ -46,7 +49,39 @@ bool FieldsFit(const QsoRecord& r) {
          Fits(r.RstRcvd) && Fits(r.Province) && Fits(r.Mode) && Fits(r.MultMark);
 }
 
+bool Digits(std::string_view text, std::size_t count) {
+  if (text.size() != count) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int Number(std::string_view two) { return (two[0] - '0') * 10 + (two[1] - '0'); }
+
+bool Printable(std::string_view text) {
+  for (const char c : text)
+    if (c < ' ' || c > '~') return false;
+  return true;
+}
+
 }  // namespace
+
+bool PlausibleRecord(const QsoRecord& r) {
+  if (!FieldsFit(r)) return false;
+  const std::string_view date = r.Date.View(), time = r.Time.View(), call = r.Call.View();
+  if (!Digits(date, 6) || Number(date.substr(0, 2)) < 1 || Number(date.substr(0, 2)) > 31 ||
+      Number(date.substr(2, 2)) < 1 || Number(date.substr(2, 2)) > 12)
+    return false;
+  if (!Digits(time, 4) || Number(time.substr(0, 2)) > 23 || Number(time.substr(2, 2)) > 59) return false;
+  if (BandIndexOf(r.Band.View()) == 0 || ModeIndexOf(r.Mode.View()) == 0) return false;
+  if (r.Points != 0 && r.Points != kQsoPoints) return false;
+  if (call.empty()) return false;
+  for (const char c : call)
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/')) return false;
+  for (const std::string_view mark : {r.Province.View(), r.MultMark.View()})
+    if (!mark.empty() && !IsProvince(mark)) return false;
+  return Printable(r.Nr.View()) && Printable(r.RstSent.View()) && Printable(r.RstRcvd.View());
+}
 
 bool ValidStationName(std::string_view name) {
   if (name.empty() || name.size() > kStationNameMax) return false;
@@ -78,7 +113,7 @@ std::optional<StationQso> DecodeStationQso(std::string_view bytes) {
   qso.nr = GetU32(bytes, kNrAt);
   qso.version = GetU32(bytes, kVersionAt);
   std::memcpy(&qso.record, bytes.data() + kRecordAt, kQsoRecordSize);
-  if (!ValidStationName(qso.station) || qso.nr == 0 || qso.version == 0 || !FieldsFit(qso.record))
+  if (!ValidStationName(qso.station) || qso.nr == 0 || qso.version == 0 || !PlausibleRecord(qso.record))
     return std::nullopt;
   return qso;
 }

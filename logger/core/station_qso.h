@@ -34,9 +34,16 @@ constexpr std::size_t kStationQsoSize = 4 + 1 + kStationNameMax + 4 + 4 + kQsoRe
 
 std::string EncodeStationQso(const StationQso& qso);
 // Nothing for a message that cannot be read: wrong size, mark or checksum,
-// a bad station name, number 0 or version 0, a text field longer than its
-// room.
+// a bad station name, number 0 or version 0, or a record the logger could
+// not have written (see PlausibleRecord). Any client of the server can
+// publish, so what is taken in is held to what a position sends.
 std::optional<StationQso> DecodeStationQso(std::string_view bytes);
+
+// A record as the entry line writes it: every text field within its room,
+// a date (DDMMYY) and time (HHMM) that parse, a band and mode of the
+// tables, points 0 or 3, a call of letters, digits and '/', a province (and
+// multiplier mark) empty or one of the provinces, printable reports.
+bool PlausibleRecord(const QsoRecord& r);
 
 // The fields a QSO is made of, without the number the slot gives it and the
 // multiplier mark every position works out for itself.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,11 +114,56 @@ TEST(StationLogTest, DamagedMessageIsSkippedAndCounted) {
   log.own = "A";
   std::string bad = EncodeStationQso(Msg("B", 1, 1, Qso("SP9ABC")));
   bad[40] ^= 0x20;
-  EXPECT_EQ(MergeMessage(log, bad), MergeResult::kKept);
-  EXPECT_EQ(MergeMessage(log, "garbage"), MergeResult::kKept);
+  EXPECT_EQ(MergeMessage(log, bad), MergeResult::kRefused);
+  EXPECT_EQ(MergeMessage(log, "garbage"), MergeResult::kRefused);
   EXPECT_EQ(MergeMessage(log, EncodeStationQso(Msg("B", 2, 1, Qso("SP9ABD")))), MergeResult::kNew);
   EXPECT_EQ(log.damaged, 2);
   EXPECT_EQ(log.qsos.size(), 1u);
+}
+
+TEST(StationQsoTest, OnlyRecordsTheLoggerCouldHaveWrittenAreRead) {
+  const auto with = [](auto change) {
+    QsoRecord r = Qso("SP9ABC");
+    change(r);
+    return EncodeStationQso(Msg("B", 1, 1, r));
+  };
+  EXPECT_TRUE(DecodeStationQso(with([](QsoRecord&) {})));
+  EXPECT_TRUE(DecodeStationQso(with([](QsoRecord& r) { r.Points = 0; })));
+  EXPECT_TRUE(DecodeStationQso(with([](QsoRecord& r) { r.Province.Clear(); })));
+  EXPECT_TRUE(DecodeStationQso(with([](QsoRecord& r) { r.MultMark = "K"; })));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } refused[] = {
+      {"points 255", with([](QsoRecord& r) { r.Points = 255; })},
+      {"band 99", with([](QsoRecord& r) { r.Band = "99 "; })},
+      {"mode XYZ", with([](QsoRecord& r) { r.Mode = "XYZ"; })},
+      {"ESC in the call", with([](QsoRecord& r) { r.Call = "SP9\x1b[2J"; })},
+      {"lower case call", with([](QsoRecord& r) { r.Call = "sp9abc"; })},
+      {"empty call", with([](QsoRecord& r) { r.Call.Clear(); })},
+      {"date 32nd", with([](QsoRecord& r) { r.Date = "321226"; })},
+      {"month 13", with([](QsoRecord& r) { r.Date = "011326"; })},
+      {"short date", with([](QsoRecord& r) { r.Date = "1612"; })},
+      {"time 2460", with([](QsoRecord& r) { r.Time = "2460"; })},
+      {"time with letters", with([](QsoRecord& r) { r.Time = "12AB"; })},
+      {"province Q", with([](QsoRecord& r) { r.Province = "Q"; })},
+      {"NUL in a report", with([](QsoRecord& r) { r.RstSent = std::string("5\0" "9", 3); })},
+  };
+  for (const auto& c : refused) EXPECT_FALSE(DecodeStationQso(c.bytes)) << c.what;
+}
+
+TEST(StationLogTest, AVersionFarAboveTheOneHeldIsRefused) {
+  StationLog log;
+  log.own = "A";
+  EXPECT_EQ(MergeStationQso(log, Msg("B", 1, 0xFFFFFFFFu, Qso("SP9ABC"))), MergeResult::kRefused);
+  EXPECT_EQ(MergeStationQso(log, Msg("B", 1, kMaxVersionStep, Qso("SP9ABC"))), MergeResult::kNew);
+  EXPECT_EQ(MergeStationQso(log, Msg("B", 1, 2 * kMaxVersionStep + 1, Qso("SP9ABD"))), MergeResult::kRefused);
+  EXPECT_EQ(MergeStationQso(log, Msg("B", 1, 2 * kMaxVersionStep, Qso("SP9ABD"))), MergeResult::kReplaced);
+  EXPECT_EQ(log.refused, 2);
+  // This position's own: the next edit gets the next number.
+  EXPECT_EQ(MergeStationQso(log, Msg("A", 5, 0xFFFFFFF0u, Qso("SP9ABE"))), MergeResult::kRefused);
+  StationOutbox box;
+  EXPECT_EQ(QueueOwnQso(box, log, 5, Qso("SP9ABE")).version, 1u);
 }
 
 TEST(StationLogTest, OwnQsosAreHeldButNotCountedAsOthers) {
@@ -205,13 +252,35 @@ TEST(StationOutboxTest, StartUpQueuesWhatTheSharedLogLacks) {
   EXPECT_EQ(pending[1].version, 1u);
 }
 
+TEST(StationOutboxTest, ANewSharedLogGetsEveryQsoItLacksAgainWithoutUndoingAnEdit) {
+  QsoTable table;
+  AllocateQsoTable(table, std::int64_t{1} << 40);
+  for (int n = 1; n <= 3; ++n) table.Slot(n) = Qso(("SP" + std::to_string(n) + "AA").c_str());
+  table.NextRecord = 4;
+  StationLog log;
+  log.own = "A";
+  MergeStationQso(log, Msg("A", 1, 1, table.Slot(1)));  // shared at the last start
+  StationOutbox box;
+  QueueUnsharedQsos(box, log, table);
+  for (const StationQso& q : PendingQsos(box)) AcknowledgeQso(box, q.nr, q.version);  // 2 and 3 sent since
+  const StationQso& edit = QueueOwnQso(box, log, 3, Qso("SP3XX"));  // waiting when the store goes
+  EXPECT_EQ(QueueSharedAgain(box), 2);
+  const auto pending = PendingQsos(box);
+  ASSERT_EQ(pending.size(), 3u);
+  EXPECT_EQ(pending[0].record.Call.View(), "SP1AA");
+  EXPECT_EQ(pending[1].record.Call.View(), "SP2AA");
+  EXPECT_EQ(pending[2].record.Call.View(), "SP3XX");
+  EXPECT_EQ(pending[2].version, edit.version);
+}
+
 class StationFileTest : public testing::InWorkDir {};
 
 TEST_F(StationFileTest, RestartGoesOnFromTheLastSequence) {
   const std::string name = StationFileName("TEST");
   EXPECT_EQ(name, "TEST.NET");
-  std::string records = StationFileRecord(7, EncodeStationQso(Msg("B", 1, 1, Qso("SP9ABC"))));
-  records += StationFileRecord(8, "damaged");
+  std::string records = StreamMarkRecord(1234, 0);
+  records += StationFileRecord(7, EncodeStationQso(Msg("B", 1, 1, Qso("SP9ABC"))));
+  records += StationFileRecord(8, "");  // a message not taken in
   records += StationFileRecord(9, EncodeStationQso(Msg("B", 1, 2, Qso("SP9ABD"))));
   ASSERT_EQ(AppendStationFile(name, records.substr(0, kStationFileRecordSize)), 0);
   ASSERT_EQ(AppendStationFile(name, records.substr(kStationFileRecordSize)), 0);
@@ -221,12 +290,71 @@ TEST_F(StationFileTest, RestartGoesOnFromTheLastSequence) {
   log.own = "A";
   const StationFileLoad load = LoadStationFile(name, log);
   EXPECT_EQ(load.error, 0);
-  EXPECT_EQ(load.records, 3);
-  EXPECT_EQ(load.damaged, 1);
+  EXPECT_EQ(load.records, 4);
+  EXPECT_EQ(load.damaged, 0);
   EXPECT_EQ(log.lastSequence, 9u);
+  EXPECT_EQ(log.streamCreated, 1234);
   ASSERT_EQ(log.qsos.size(), 1u);
   EXPECT_EQ(log.qsos.begin()->second.record.Call.View(), "SP9ABD");
-  EXPECT_EQ(std::filesystem::file_size(name), 3 * kStationFileRecordSize);  // the next record lands in step
+  EXPECT_EQ(std::filesystem::file_size(name), 4 * kStationFileRecordSize);  // the next record lands in step
+}
+
+TEST_F(StationFileTest, AMarkStartsTheSharedLogAgain) {
+  const std::string name = StationFileName("TEST");
+  std::string records = StreamMarkRecord(1, 0) + StationFileRecord(7, EncodeStationQso(Msg("B", 1, 1, Qso("SP9ABC"))));
+  records += StreamMarkRecord(2, 0);  // a new shared log, read from the start
+  records += StationFileRecord(2, EncodeStationQso(Msg("B", 2, 1, Qso("SP9ABD"))));
+  ASSERT_EQ(AppendStationFile(name, records), 0);
+  StationLog log;
+  LoadStationFile(name, log);
+  EXPECT_EQ(log.lastSequence, 2u);
+  EXPECT_EQ(log.streamCreated, 2);
+  EXPECT_EQ(log.qsos.size(), 2u) << "what the old one held stays";
+}
+
+TEST_F(StationFileTest, DamageIsFetchedAgainFromTheStartAndTheFileKeepsWhatWasGood) {
+  const std::string good1 = StationFileRecord(7, EncodeStationQso(Msg("B", 1, 1, Qso("SP9ABC"))));
+  const std::string good2 = StationFileRecord(9, EncodeStationQso(Msg("B", 2, 1, Qso("SP9ABD"))));
+  std::string flipped = StationFileRecord(8, EncodeStationQso(Msg("B", 3, 1, Qso("SP9ABE"))));
+  flipped[40] ^= 0x01;
+  QsoRecord impossible = Qso("SP9ABF");
+  impossible.Points = 255;
+  std::string badMark = StreamMarkRecord(5, 3);
+  badMark.back() = 'x';
+  const struct {
+    const char* what;
+    std::string damage;
+  } cases[] = {
+      {"a flipped byte", flipped},
+      {"random bytes", std::string(kStationFileRecordSize, '\x5a')},
+      {"a record no position could have written", StationFileRecord(8, EncodeStationQso(Msg("B", 3, 1, impossible)))},
+      {"a mark with more after it", badMark},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = StationFileName("TEST");
+    std::filesystem::remove(name);
+    ASSERT_EQ(AppendStationFile(name, StreamMarkRecord(77, 0) + good1 + c.damage + good2), 0);
+    StationLog log;
+    const StationFileLoad load = LoadStationFile(name, log);
+    EXPECT_EQ(load.damaged, 1);
+    EXPECT_EQ(load.error, 0);
+    EXPECT_EQ(log.lastSequence, 0u) << "read again from the start";
+    EXPECT_EQ(log.qsos.size(), 2u);
+    // Written again without the damage, and a mark that keeps the next
+    // start reading from the start too, until the records come again.
+    EXPECT_EQ(Get(name), StreamMarkRecord(77, 0) + good1 + good2 + StreamMarkRecord(77, 0));
+    StationLog next;
+    EXPECT_EQ(LoadStationFile(name, next).damaged, 0);
+    EXPECT_EQ(next.lastSequence, 0u);
+  }
+}
+
+TEST_F(StationFileTest, ADirectoryInPlaceOfTheFileIsAnError) {
+  std::filesystem::create_directory("TEST.NET");
+  StationLog log;
+  EXPECT_EQ(LoadStationFile("TEST.NET", log).error, EISDIR);
+  EXPECT_NE(AppendStationFile("TEST.NET", StationFileRecord(1, "")), 0);
 }
 
 TEST_F(StationFileTest, NoFileIsAnEmptyLog) {
