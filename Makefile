@@ -3,7 +3,7 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime \
-  dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev
+  dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev openssl
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -56,6 +56,7 @@ bench: build
 	$(BUILD_DIR)/packdb_bench
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/net_latency_bench
+	$(BUILD_DIR)/net_recovery_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual
 	$(BUILD_DIR)/cross_cpu_wake_bench
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/keying_trace_bench

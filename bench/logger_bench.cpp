@@ -174,7 +174,7 @@ void BM_CallKeystrokeWithNet(benchmark::State& state) {
   }
   Running run;
   FillOtherPositions(run.logger);
-  run.logger.net = NetLink::Start(MakeJetStreamLog({server.Url()}, "BIG"), 0, {}, {});
+  run.logger.net = NetLink::Start(MakeJetStreamLog({{server.Url()}, "BIG", "A"}), NetResume{"A"}, {}, {});
   for (int i = 0; i < 500 && !run.logger.net->Report().connected; ++i) ::usleep(10'000);
   if (!run.logger.net->Report().connected) state.SkipWithError("not connected to nats-server");
   run.logger.Current().Call = "SP5";

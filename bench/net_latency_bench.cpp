@@ -58,8 +58,8 @@ int main(int argc, char** argv) {
   StationLog logA;
   logA.own = "A";
   Waiter atB;
-  auto a = NetLink::Start(MakeJetStreamLog({server.Url()}, "BENCH"), 0, {}, [] {});
-  auto b = NetLink::Start(MakeJetStreamLog({server.Url()}, "BENCH"), 0, {}, [&atB] { atB.Wake(); });
+  auto a = NetLink::Start(MakeJetStreamLog({{server.Url()}, "BENCH", "A"}), NetResume{"A"}, {}, [] {});
+  auto b = NetLink::Start(MakeJetStreamLog({{server.Url()}, "BENCH", "B"}), NetResume{"B"}, {}, [&atB] { atB.Wake(); });
   for (int i = 0; i < 500 && !(a->Report().connected && b->Report().connected); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::uint32_t nr = 0;
@@ -67,7 +67,10 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     for (int i = 0; i < perRound; ++i) {
       QsoRecord r = FreshSlot(static_cast<int>(++nr));
+      r.Date = "161226";
+      r.Time = "1405";
       r.Call = "SP9ABC";
+      r.Province = "K";
       r.Band = "20 ";
       r.Mode = "CW ";
       r.Points = 3;

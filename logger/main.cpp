@@ -46,7 +46,12 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
   if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
-    logger.contestLoaded = [&logger, net] { StartNet(logger, net, std::getenv("ZELMOR_STATION"), WakeKeyWait); };
+    logger.contestLoaded = [&logger, net] {
+      return StartNet(logger,
+                      NetSettings{net, std::getenv("ZELMOR_STATION"), std::getenv("ZELMOR_NET_CREDS"),
+                                  std::getenv("ZELMOR_NET_CA")},
+                      WakeKeyWait);
+    };
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);

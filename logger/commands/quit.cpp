@@ -10,6 +10,7 @@
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
+#include "logger/net/net_link.h"
 
 namespace zelmor {
 
@@ -66,8 +67,19 @@ void EndAfterQsoNotWritten(Logger& logger, int qso, int err) {
 
 bool QuitDialog(Logger& logger) {
   Screen& s = logger.screen();
-  OpenPopup(s, logger.popups, 18, 22, 45, 24, " QUIT ", 12, 14);
-  s.ClrScr();
+  // QSOs the shared log has not stored yet stay queued in the .LOG and go
+  // out at the next start: the operator hears of them before leaving.
+  const int unsent = logger.net ? logger.net->Unsent() : 0;
+  if (unsent == 0) {
+    OpenPopup(s, logger.popups, 18, 22, 45, 24, " QUIT ", 12, 14);
+  } else {
+    OpenPopup(s, logger.popups, 10, 21, 70, 24, " QUIT ", 12, 14);
+    s.ClrScr();
+    s.GotoXY(2, 2);
+    s.Write(std::to_string(unsent) + (unsent == 1 ? " QSO is" : " QSOs are") +
+            " not yet shared: they go out at the next start");
+  }
+  if (unsent == 0) s.ClrScr();
   s.GotoXY(2, 1);
   s.Write("  Are you sure ?  (Y/N) ");
   s.GotoXY(21, 1);

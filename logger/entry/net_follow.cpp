@@ -1,21 +1,32 @@
 #include "logger/entry/net_follow.h"
 
+#include <cstdlib>
+
 #include "lib/ui/cells.h"
 #include "logger/screens/score_panel.h"
+#include "logger/screens/settings_panel.h"
 #include "logger/core/station_file.h"
 #include "logger/net/net_link.h"
 
 namespace zelmor {
 namespace {
 
-// The notice line, shared with the radio's notice; the shared log's goes
-// one row lower so that both can stand.
+// The notice line, over the settings panel's last row (the radio's notice
+// stands one row higher, so that both can).
 constexpr int kNoticeRow = 8, kNoticeCol = 2, kNoticeWidth = 59;
 constexpr std::uint8_t kNoticeAttr = 0x4F;  // white on red
 constexpr int kStateCol = 56;               // beside the settings panel's title
 constexpr std::uint8_t kStateAttr = 0x4F;   // the panel's white on red
 
+std::string SkewText(int seconds) {
+  const int minutes = (std::abs(seconds) + 30) / 60;
+  const std::string amount = minutes >= 120 ? std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min"
+                                            : std::to_string(minutes) + " min";
+  return "NET: this clock is " + amount + (seconds > 0 ? " behind" : " ahead of") + " the server's - set it";
+}
+
 std::string NoticeText(const NetLink::Followed& f, const NetReport& r) {
+  if (r.connected && r.clockSkewSeconds != 0) return SkewText(r.clockSkewSeconds);
   if (r.connected || r.problem.empty()) return "";
   std::string tail = ": " + r.problem;
   if (r.unsent > 0) tail += " - " + std::to_string(r.unsent) + (r.unsent == 1 ? " QSO to send" : " QSOs to send");
@@ -24,8 +35,9 @@ std::string NoticeText(const NetLink::Followed& f, const NetReport& r) {
   std::string head = "NET " + f.servers;
   const std::size_t room = kNoticeWidth - 1;
   if (head.size() + tail.size() > room) {
+    // Without room for a useful part of a server's name, none is shown.
     const std::size_t keep = room > tail.size() + 3 ? room - tail.size() - 3 : 0;
-    head = head.substr(0, keep) + "...";
+    head = keep >= 12 ? head.substr(0, keep) + "..." : "NET";
   }
   return (head + tail).substr(0, room);
 }
@@ -59,9 +71,16 @@ void ShowReport(Logger& logger, NetLink& net) {
   const std::string text = NoticeText(f, f.report);
   if (text == f.noticeText) return;
   f.noticeText = text;
-  std::string line = text.empty() ? "" : " " + text;
+  // The notice stands on the panel's setup row, which comes back with it gone.
+  if (text.empty()) {
+    const WindowState entry = logger.screen().SaveState();
+    DrawPanelSetupRow(logger);
+    logger.screen().RestoreState(entry);
+    return;
+  }
+  std::string line = " " + text;
   line.resize(kNoticeWidth, ' ');
-  WriteAt(logger, kNoticeCol, kNoticeRow, line, text.empty() ? kNormalAttr : kNoticeAttr);
+  WriteAt(logger, kNoticeCol, kNoticeRow, line, kNoticeAttr);
 }
 
 }  // namespace
@@ -75,9 +94,17 @@ bool TakeOverNet(Logger& logger) {
   std::string records;
   bool moved = false;
   for (const NetDelivery& d : delivered) {
-    records += StationFileRecord(d.sequence, d.message);
+    if (d.mark) {
+      records += StreamMarkRecord(d.streamCreated, d.sequence);
+      logger.station.streamCreated = d.streamCreated;
+      logger.station.lastSequence = d.sequence;
+      continue;
+    }
     const StationTotals before = logger.station.others;
-    MergeMessage(logger.station, d.message);
+    // What is not taken in is kept as a blank, so that it is not fetched
+    // again and a restart does not take it in either.
+    const bool taken = !d.message.empty() && MergeMessage(logger.station, d.message) != MergeResult::kRefused;
+    records += StationFileRecord(d.sequence, taken ? std::string_view(d.message) : std::string_view());
     moved = moved || before.qsos != logger.station.others.qsos ||
             before.PointsPerBand != logger.station.others.PointsPerBand ||
             before.provinces != logger.station.others.provinces || before.QsoPerBand != logger.station.others.QsoPerBand;

@@ -167,7 +167,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   std::string portNotice;
   const std::string notice = LoadContest(logger, portNotice);
   LoadContestNotes(logger);
-  if (logger.contestLoaded) logger.contestLoaded();
+  const std::string loadedNotice = logger.contestLoaded ? logger.contestLoaded() : "";
   const std::string scpNotice = IndexPartialSources(logger);
   // An external keyer keys in place of the lines: what the lines lack does
   // not concern the operator.
@@ -194,7 +194,7 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice}) {
+  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice, loadedNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);

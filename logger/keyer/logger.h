@@ -40,9 +40,13 @@ struct Logger : LoggerModel {
   // This position's name and the link's state beside the settings panel's
   // title; empty without a shared log.
   std::string NetStationText, NetStateText;
+  // The setup name the settings panel shows, for drawing its row again
+  // after a notice covered it.
+  std::string PanelSetupName;
   // Run by start-up once the contest's files are loaded, before the panels
-  // are drawn (the shared log starts here: it needs the contest's name).
-  std::function<void()> contestLoaded;
+  // are drawn (the shared log starts here: it needs the contest's name);
+  // returns a notice for an error box, or "".
+  std::function<std::string()> contestLoaded;
   // The CW keyer, when the program has one. Shared rather than unique only so
   // that code which never includes the keyer can still destroy a Logger. Last
   // member: it goes first, and its ticks stop before anything they read.

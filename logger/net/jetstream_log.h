@@ -13,7 +13,14 @@ namespace zelmor {
 
 constexpr const char* kNatsSoname = "libnats.so.3.4";
 
-std::unique_ptr<SharedLog> MakeJetStreamLog(std::vector<std::string> servers, std::string contest,
-                                            const char* soname = kNatsSoname);
+struct JetStreamConfig {
+  std::vector<std::string> servers;  // nats:// or tls:// URLs, a user and password in them or not
+  std::string contest;
+  std::string station;    // this position's name, claimed at every Open
+  std::string credsFile;  // a NATS credentials file, or empty
+  std::string caFile;     // certificates that vouch for a TLS server; empty: the system's
+};
+
+std::unique_ptr<SharedLog> MakeJetStreamLog(JetStreamConfig config, const char* soname = kNatsSoname);
 
 }  // namespace zelmor

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
+#include "lib/console/files.h"
 #include "logger/core/station_file.h"
 #include "logger/core/station_outbox.h"
 #include "logger/net/jetstream_log.h"
@@ -26,7 +28,8 @@ void StopRunningNet() {
 class RefusedLog final : public SharedLog {
  public:
   explicit RefusedLog(std::string why) : why_(std::move(why)) {}
-  std::string Open() override { return why_; }
+  LinkProblem Open() override { return {why_}; }
+  std::string Identify(StreamIdentity&) override { return why_; }
   std::string Subscribe(std::uint64_t, Deliver) override { return why_; }
   std::string Publish(const StationQso&) override { return why_; }
   bool Connected() override { return false; }
@@ -42,26 +45,47 @@ std::string HostName() {
   return name;
 }
 
+// The machine's identity as systemd keeps it; empty where there is none.
+std::string MachineId() {
+  std::string id;
+  for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+    if (ReadFileBytes(file, id) == 0 && !id.empty()) return id;
+  return "";
+}
+
+std::string FileNotice(const std::string& name, const StationFileLoad& load) {
+  // Short enough for an error box with its "Press ESC.".
+  if (load.error != 0) return name + ": " + std::strerror(load.error) + " - not kept between starts";
+  if (load.damaged > 0)
+    return name + ": " + std::to_string(load.damaged) + (load.damaged == 1 ? " damaged record" : " damaged records") +
+           ": the shared log is read again";
+  return "";
+}
+
 }  // namespace
 
-void StartNet(Logger& logger, const char* servers, const char* station, std::function<void()> wake) {
-  if (!servers || !*servers) return;
-  const ParsedNetSetting parsed = ParseNetSetting(servers, station, HostName());
+std::string StartNet(Logger& logger, const NetSettings& settings, std::function<void()> wake) {
+  if (!settings.servers || !*settings.servers) return "";
+  const ParsedNetSetting parsed = ParseNetSetting(settings.servers, settings.station, HostName(), MachineId());
   std::unique_ptr<SharedLog> shared;
   NetTiming timing;
   StationOutbox outbox;
+  std::string notice;
   if (parsed.net) {
     logger.station.own = parsed.net->station;
-    LoadStationFile(StationFileName(logger.ContestName), logger.station);
+    const std::string fileName = StationFileName(logger.ContestName);
+    notice = FileNotice(fileName, LoadStationFile(fileName, logger.station));
     QueueUnsharedQsos(outbox, logger.station, logger.table);
-    shared = MakeJetStreamLog(parsed.net->servers, logger.ContestName);
+    JetStreamConfig config{parsed.net->servers, logger.ContestName, parsed.net->station,
+                           settings.creds ? settings.creds : "", settings.ca ? settings.ca : ""};
+    shared = MakeJetStreamLog(std::move(config));
   } else {
     shared = std::make_unique<RefusedLog>(parsed.error);
     timing.retryMs = 60'000;
   }
-  std::shared_ptr<NetLink> link =
-      NetLink::Start(std::move(shared), logger.station.lastSequence, std::move(outbox), std::move(wake), timing);
-  link->followed.servers = servers;
+  const NetResume resume{logger.station.own, logger.station.lastSequence, logger.station.streamCreated};
+  std::shared_ptr<NetLink> link = NetLink::Start(std::move(shared), resume, std::move(outbox), std::move(wake), timing);
+  link->followed.servers = ShownServers(settings.servers);
   logger.NetStationText = logger.station.own.substr(0, 6);
   logger.NetStateText = "NET --";
   static const bool exitHook = std::atexit(StopRunningNet) == 0;
@@ -72,6 +96,7 @@ void StartNet(Logger& logger, const char* servers, const char* station, std::fun
     p->Stop();
     link.reset();
   });
+  return notice;
 }
 
 }  // namespace zelmor

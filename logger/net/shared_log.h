@@ -11,15 +11,40 @@
 
 namespace zelmor {
 
+// Which shared log the server holds: a server that lost its store makes a
+// new one, numbered from 1 again.
+struct StreamIdentity {
+  std::int64_t created = 0;        // ns since 1970, as the server says
+  std::uint64_t lastSequence = 0;  // the newest message's number, 0 when empty
+};
+
+// One message as the shared log delivers it.
+struct SharedMessage {
+  std::uint64_t sequence = 0;
+  std::string_view station;  // the position its subject names
+  std::string_view data;
+  std::int64_t storedAt = 0;  // when the server stored it, ns since 1970
+};
+
+// Why the connection could not be made; `nameTaken` when another running
+// position holds this position's name.
+struct LinkProblem {
+  std::string why;
+  bool nameTaken = false;
+};
+
 class SharedLog {
  public:
-  // Called for every message of the shared log with its sequence number,
-  // from a thread of the connection's own.
-  using Deliver = std::function<void(std::uint64_t sequence, std::string_view message)>;
+  // Called for every message of the shared log, from a thread of the
+  // connection's own.
+  using Deliver = std::function<void(const SharedMessage&)>;
 
   virtual ~SharedLog() = default;
-  // Connects and makes sure the contest's log exists; "" or why not.
-  virtual std::string Open() = 0;
+  // Connects, claims this position's name and makes sure the contest's log
+  // exists; an empty `why`, or why not.
+  virtual LinkProblem Open() = 0;
+  // Which shared log it is now; "" or why it could not be asked.
+  virtual std::string Identify(StreamIdentity& identity) = 0;
   // Starts delivering every message after `afterSequence`; "" or why not.
   virtual std::string Subscribe(std::uint64_t afterSequence, Deliver deliver) = 0;
   // Sends one QSO and waits until the server has stored it; "" or why not.

@@ -73,8 +73,6 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
   s.ClrScr();
   DrawDoubleBox(s, 5, 1, 54, 3, kWhite);
   s.WriteFrom(11, 2, "ZELMOR - C O N T E S T  (WW) ver " + std::string(kVersionText));
-  const std::string loop =
-      f.CqLoopEnabled ? "ON " + std::to_string(LoopSeconds(k.loopDelay)) + " sec." : "OFF       ";
   const struct {
     int col, row;
     std::string text;
@@ -86,14 +84,28 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
       {33, 5, "CW TONE   :  " + (f.SidetoneOn ? std::to_string(k.hz) + " Hz" : std::string("OFF    "))},
       {5, 6, "CW ACCEL. :   " + std::to_string(c.QrqStep) + " WPM"},
       {33, 6, "S P E E D :  " + std::to_string(k.speed) + " WPM"},
-      {5, 8, "SETUP     :   " + std::string(setupName.substr(0, 12)) + "    "},
-      {33, 8, "F1 LOOP   :  " + loop},
   };
   for (const auto& line : lines) s.WriteAttr(line.col, line.row, line.text, s.TextAttr());
+  logger.PanelSetupName = setupName.substr(0, 12);
+  DrawPanelSetupRow(logger);
+  SelectPanel(s);
   // Right of the title box: the position's name and the shared log's state.
   s.WriteAttr(kNetStateCol, 1, logger.NetStationText, s.TextAttr());
   s.WriteAttr(kNetStateCol, 2, logger.NetStateText, s.TextAttr());
   DrawPanelPortRow(logger, portName);
+}
+
+void DrawPanelSetupRow(Logger& logger) {
+  Screen& s = logger.screen();
+  SelectPanel(s);
+  const bool loopOn = logger.flags.CqLoopEnabled;
+  const std::string loop =
+      loopOn ? "ON " + std::to_string(LoopSeconds(ReadKeyerValues(logger).loopDelay)) + " sec." : "OFF       ";
+  const int row = panel::kLoop.row;
+  s.WriteAttr(1, row, std::string(static_cast<std::size_t>(kSettingsPanel.Width()), ' '), s.TextAttr());
+  s.WriteAttr(5, row, "SETUP     :   " + logger.PanelSetupName + "    ", s.TextAttr());
+  s.WriteAttr(33, row, "F1 LOOP   :  " + loop, s.TextAttr());
+  SelectQsoWindow(logger);
 }
 
 void DrawPanelPortRow(Logger& logger, std::string_view portName) {

@@ -35,6 +35,9 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
 // The panel's row of the keying port and the CW abbreviations, drawn again
 // whole (after a notice covered it). Leaves the QSO window current.
 void DrawPanelPortRow(Logger& logger, std::string_view portName);
+// The panel's row of the setup name and the F1 loop, drawn again whole
+// (after a notice covered it). Leaves the QSO window current.
+void DrawPanelSetupRow(Logger& logger);
 // Rewrites one value of the panel in place, white on red, without clearing.
 void WritePanelValue(Logger& logger, PanelSpot spot, std::string_view text);
 

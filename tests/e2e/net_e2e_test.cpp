@@ -2,102 +2,12 @@
 // JetStream server the test starts (and kills, and starts again), then
 // through a cluster of three: every position ends with the same QSOs, none
 // lost and none doubled, and shows the same score.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "logger/core/contest_file.h"
-#include "logger/core/log_records.h"
-#include "logger/core/station_file.h"
-#include "tests/support/nats_server.h"
-#include "tests/support/test_contest.h"
-#include "tests/support/tmux_session.h"
+#include "tests/e2e/net_station.h"
 
 namespace zelmor::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr int kNoticeRow = 8, kSumRow = 14, kScoreRow = 19, kTwentyMetreRow = 23;
-
-// What a position holds at the end: (position, number) -> call.
-using HeldLog = std::map<std::pair<std::string, std::uint32_t>, std::string>;
-
-class NetE2e : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (NatsServerProgram().empty()) GTEST_SKIP() << "nats-server not installed (Debian package nats-server)";
-    dir_ = MakeTempDir("net-e2e");
-  }
-  void TearDown() override {
-    positions_.clear();
-    servers_.clear();
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  NatsServer& AddServer(const std::string& name) {
-    fs::create_directories(dir_ + "/store-" + name);
-    servers_.push_back(std::make_unique<NatsServer>(dir_ + "/store-" + name, name));
-    return *servers_.back();
-  }
-  std::string Urls() const {
-    std::string urls;
-    for (const auto& s : servers_) urls += (urls.empty() ? "" : ",") + s->Url();
-    return urls;
-  }
-  TmuxSession& Start(const std::string& station) {
-    const std::string dir = dir_ + "/" + station;
-    fs::create_directories(dir);
-    if (!fs::exists(dir + "/TEST.PAR")) WriteFile(dir + "/TEST.PAR", ContestFileText(TestStation()));
-    auto s = std::make_unique<TmuxSession>(
-        BuiltProgram("zelmor") + " test", dir,
-        std::vector<std::pair<std::string, std::string>>{
-            {"ZELMOR_NET", Urls()}, {"ZELMOR_STATION", station}, {"ZELMOR_COM1", "virtual"}});
-    EXPECT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
-    EXPECT_TRUE(s->WaitForRow(2, "NET OK", 15000)) << station << "\n" << s->Dump();
-    positions_[station] = std::move(s);
-    return *positions_[station];
-  }
-  static void Log(TmuxSession& s, const std::string& call, const std::string& province) {
-    s.Type(call);
-    s.SendKeys({"Enter", "Enter", "Enter"});
-    s.Type(province);
-    s.SendKeys({"Enter"});
-  }
-  static bool ShowsQsos(TmuxSession& s, int n, int timeoutMs = 15000) {
-    std::string count = std::to_string(n);
-    count.insert(0, 4 - std::min<std::size_t>(4, count.size()), ' ');
-    return s.WaitForRow(kSumRow, "SUM " + count, timeoutMs);
-  }
-  std::string ScoreOf(const std::string& station) { return positions_[station]->Screen()[kScoreRow - 1].substr(61); }
-  void Quit(const std::string& station) {
-    TmuxSession& s = *positions_[station];
-    s.SendKeys({"M-x"});
-    ASSERT_TRUE(s.WaitForText("Are you sure ?")) << s.Dump();
-    s.Type("y");
-    EXPECT_EQ(s.WaitForExit(), 0) << station;
-  }
-  // The position's own .LOG and the other positions' QSOs of its .NET file.
-  HeldLog Held(const std::string& station) const {
-    HeldLog held;
-    const std::string dir = dir_ + "/" + station + "/";
-    const LogRecords own = ReadLogRecords(dir + "TEST.LOG");
-    for (std::size_t i = 0; i < own.records.size(); ++i)
-      held[{station, static_cast<std::uint32_t>(i + 1)}] = own.records[i].Call.Str();
-    StationLog log;
-    log.own = station;
-    LoadStationFile(dir + "TEST.NET", log);
-    for (const auto& [key, entry] : log.qsos)
-      if (key.first != station) held[key] = entry.record.Call.Str();
-    return held;
-  }
-  std::string dir_;
-  std::vector<std::unique_ptr<NatsServer>> servers_;
-  std::map<std::string, std::unique_ptr<TmuxSession>> positions_;
-};
 
 TEST_F(NetE2e, ThreePositionsShareOneLogThroughAServerThatGoesAwayAndComesBack) {
   NatsServer& server = AddServer("one");
@@ -127,7 +37,8 @@ TEST_F(NetE2e, ThreePositionsShareOneLogThroughAServerThatGoesAwayAndComesBack) 
   EXPECT_TRUE(a.WaitForRow(kNoticeRow, "20 QSOs to send", 10000)) << a.Dump();
   ASSERT_TRUE(server.Start());
   EXPECT_TRUE(a.WaitForRow(2, "NET OK", 15000)) << a.Dump();
-  EXPECT_TRUE(a.WaitForRow(kNoticeRow, std::string(50, ' '), 5000)) << a.Dump();
+  // The notice gone, the settings panel's row it covered is back.
+  EXPECT_TRUE(a.WaitForRow(kNoticeRow, "SETUP     :   DEFAULT.SET   F1 LOOP   :  OFF", 5000)) << a.Dump();
   EXPECT_TRUE(ShowsQsos(b, 23)) << b.Dump();
 
   // C joins late and catches up; an edit on A reaches B and C.

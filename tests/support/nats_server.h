@@ -63,6 +63,8 @@ class NatsServer {
   NatsServer& operator=(const NatsServer&) = delete;
 
   void SetRoutes(std::vector<int> clusterPorts) { routes_ = std::move(clusterPorts); }
+  // More command-line options (a user and password, TLS).
+  void SetOptions(std::vector<std::string> options) { options_ = std::move(options); }
 
   bool Start() {
     std::vector<std::string> args = {NatsServerProgram(), "-js", "-a", "127.0.0.1", "-p", std::to_string(port_),
@@ -73,6 +75,7 @@ class NatsServer {
       args.insert(args.end(), {"--cluster_name", "ZELMORTEST", "--cluster",
                                "nats://127.0.0.1:" + std::to_string(clusterPort_), "--routes", routes});
     }
+    args.insert(args.end(), options_.begin(), options_.end());
     pid_ = ::fork();
     if (pid_ == 0) {
       std::vector<char*> argv;
@@ -104,12 +107,16 @@ class NatsServer {
   }
   int port() const { return port_; }
   int clusterPort() const { return clusterPort_; }
-  std::string Url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
+  std::string Url(const std::string& scheme = "nats://") const {
+    return scheme + "127.0.0.1:" + std::to_string(port_);
+  }
+  const std::string& store() const { return store_; }
 
  private:
   std::string store_, name_;
   int port_ = 0, clusterPort_ = 0;
   std::vector<int> routes_;
+  std::vector<std::string> options_;
   pid_t pid_ = -1;
 };
 

@@ -24,7 +24,8 @@ class NetFollowTest : public LoggerTest {
   void StartWithNet(const std::string& servers) {
     Start();
     logger_->station.own = "A";
-    logger_->net = NetLink::Start(std::make_unique<RecorderSharedLog>(state_), 0, {}, [] {}, NetTiming{5, 5});
+    logger_->net = NetLink::Start(std::make_unique<RecorderSharedLog>(state_), NetResume{"A"}, {}, [] {},
+                                  NetTiming{5, 5});
     logger_->net->followed.servers = servers;
   }
   void TearDown() override {
@@ -70,8 +71,10 @@ TEST_F(NetFollowTest, CutOffTheNoticeSaysWhyAndHowManyWaitUntilTheServerIsBack) 
     state_.up = true;
     ASSERT_TRUE(Eventually([&] { return logger_->net->Report() == NetReport{true, "", 0}; }));
     TakeOverNet(*logger_);
-    EXPECT_EQ(At(kNoticeCol, kNoticeRow, kNoticeWidth), std::string(kNoticeWidth, ' '));
-    EXPECT_NE(AttrAt(kNoticeCol, kNoticeRow), kNoticeAttr);
+    // The settings panel's row it covered is back.
+    const std::string row = At(kNoticeCol, kNoticeRow, kNoticeWidth);
+    EXPECT_NE(row.find("SETUP     :"), std::string::npos) << row;
+    EXPECT_NE(row.find("F1 LOOP   :  OFF"), std::string::npos) << row;
     EXPECT_EQ(At(kStateCol, kStateRow, 6), "NET OK");
     logger_->net->Stop();
   }

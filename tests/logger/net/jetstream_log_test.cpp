@@ -28,9 +28,9 @@ TEST(JetStreamLogLibrary, ALibraryThatCannotServeIsNamedAtEveryOpen) {
   };
   for (const Case& c : {Case{"libnats-not-installed.so.3.4", "libnats-not-installed.so.3.4 not found"},
                         Case{"libm.so.6", "libm.so.6 lacks natsOptions_Create"}}) {
-    std::unique_ptr<SharedLog> log = MakeJetStreamLog(kNobody, "test", c.soname);
-    EXPECT_EQ(log->Open(), c.reason);
-    EXPECT_EQ(log->Open(), c.reason) << "tried afresh";
+    std::unique_ptr<SharedLog> log = MakeJetStreamLog({kNobody, "test", "A"}, c.soname);
+    EXPECT_EQ(log->Open().why, c.reason);
+    EXPECT_EQ(log->Open().why, c.reason) << "tried afresh";
     EXPECT_EQ(log->Subscribe(0, {}), "not open");
     EXPECT_EQ(log->Publish(StationQso{"A", 1, 1, MakeQso({.Call = "SP2BBB"}, FreshSlot(1))}), "not open");
     EXPECT_FALSE(log->Connected());
@@ -43,16 +43,16 @@ TEST(JetStreamLogLibrary, TheInstalledLibraryStoresAQsoOnARealServer) {
   ScopedWorkDir workDir;
   NatsServer server(std::filesystem::current_path().string(), "solo");
   ASSERT_TRUE(server.Start());
-  std::unique_ptr<SharedLog> log = MakeJetStreamLog({server.Url()}, "test");
-  ASSERT_EQ(log->Open(), "");
+  std::unique_ptr<SharedLog> log = MakeJetStreamLog({{server.Url()}, "test", "A"});
+  ASSERT_EQ(log->Open().why, "");
   EXPECT_TRUE(log->Connected());
   EXPECT_EQ(log->Publish(StationQso{"A", 1, 1, MakeQso({.Call = "SP2BBB"}, FreshSlot(1))}), "");
   std::mutex mutex;
   std::vector<std::uint64_t> delivered;
   ASSERT_EQ(log->Subscribe(0,
-                           [&](std::uint64_t sequence, std::string_view) {
+                           [&](const SharedMessage& m) {
                              std::lock_guard lock(mutex);
-                             delivered.push_back(sequence);
+                             delivered.push_back(m.sequence);
                            }),
             "");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -1,6 +1,7 @@
 #pragma once
 // A shared log in memory for the net thread's tests: it can be taken down
-// and brought back, and it records what was stored.
+// and brought back, made anew (a server that lost its store) and refuse a
+// name, and it records what was stored.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -14,17 +15,31 @@ class RecorderSharedLog final : public SharedLog {
  public:
   struct State {
     std::atomic<bool> up{false};
+    std::atomic<bool> nameTaken{false};
     std::mutex mutex;
     std::vector<StationQso> stored;
     std::vector<std::uint64_t> subscribedAfter;
+    StreamIdentity identity{1, 1'000'000};  // made at 1, and holding more than any test reads
     Deliver deliver;
     int opens = 0;
+    // Delivers a message on `station`'s subject, stored now.
+    void Send(std::uint64_t sequence, std::string_view data, std::string_view station = "B") {
+      deliver(SharedMessage{sequence, station, data, 0});
+    }
   };
   explicit RecorderSharedLog(State& state) : s_(state) {}
-  std::string Open() override {
+  LinkProblem Open() override {
     std::lock_guard lock(s_.mutex);
     ++s_.opens;
-    return s_.up ? "" : "connection refused";
+    if (!s_.up) return {"connection refused"};
+    if (s_.nameTaken) return {"name taken", true};
+    return {};
+  }
+  std::string Identify(StreamIdentity& identity) override {
+    std::lock_guard lock(s_.mutex);
+    if (!s_.up) return "connection lost";
+    identity = s_.identity;
+    return "";
   }
   std::string Subscribe(std::uint64_t after, Deliver deliver) override {
     std::lock_guard lock(s_.mutex);
