@@ -27,9 +27,13 @@ using Clock = std::chrono::steady_clock;
 struct Position {
   std::shared_ptr<NetLink> link;
   std::size_t taken = 0;
+  int readsFromStart = 0;  // marks that set the position back to the start
   void Take() {
     for (const NetDelivery& d : link->TakeDelivered()) {
-      if (d.mark && d.sequence == 0) taken = 0;
+      if (d.mark && d.sequence == 0) {
+        taken = 0;
+        ++readsFromStart;
+      }
       if (!d.mark) ++taken;
     }
   }
@@ -56,12 +60,14 @@ Position Start(const std::string& url, const std::string& station, int qsos) {
                                  std::move(outbox), {})};
 }
 
-// Until both positions hold `total` messages; seconds, or -1 after 120 s.
-double HoldAll(Position& a, Position& b, std::size_t total, Clock::time_point from) {
+// Until both positions, read from the start at least `reads` times, hold
+// `total` messages; seconds, or -1 after 120 s.
+double HoldAll(Position& a, Position& b, std::size_t total, int reads, Clock::time_point from) {
   while (Clock::now() - from < std::chrono::seconds(120)) {
     a.Take();
     b.Take();
-    if (a.taken >= total && b.taken >= total) return std::chrono::duration<double>(Clock::now() - from).count();
+    if (a.readsFromStart >= reads && b.readsFromStart >= reads && a.taken >= total && b.taken >= total)
+      return std::chrono::duration<double>(Clock::now() - from).count();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return -1;
@@ -86,7 +92,7 @@ int main(int argc, char** argv) {
   }
   Position a = Start(server.Url(), "A", perPosition), b = Start(server.Url(), "B", perPosition);
   const std::size_t total = 2 * static_cast<std::size_t>(perPosition);
-  const double first = HoldAll(a, b, total, Clock::now());
+  const double first = HoldAll(a, b, total, 1, Clock::now());
   std::printf("%zu QSOs shared from the start: %.2f s\n", total, first);
   for (int round = 1; round <= rounds; ++round) {
     server.Kill();
@@ -97,7 +103,7 @@ int main(int argc, char** argv) {
       std::puts("net_recovery_bench: nats-server did not start again");
       return 1;
     }
-    const double again = HoldAll(a, b, total, lost);
+    const double again = HoldAll(a, b, total, round + 1, lost);
     std::printf("round %d: store lost, both positions hold all %zu QSOs again after %.2f s\n", round, total, again);
   }
   a.link->Stop();
