@@ -1,6 +1,10 @@
 #include "logger/net/jetstream_log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <filesystem>
 
@@ -60,6 +64,10 @@ class JetStreamLog final : public SharedLog {
       if (!nats_) return {why};
     }
     const NatsCalls& n = *nats_;
+    // The library only says "Error" for a credentials file it cannot read.
+    for (const auto& [setting, file] : {std::pair{"ZELMOR_NET_CREDS", &config_.credsFile},
+                                        std::pair{"ZELMOR_NET_CA", &config_.caFile}})
+      if (!file->empty() && ::access(file->c_str(), R_OK) != 0) return {std::string(setting) + ": " + std::strerror(errno)};
     const bool tlsNamed = std::any_of(config_.servers.begin(), config_.servers.end(),
                                       [](const std::string& url) { return url.starts_with("tls://"); });
     natsStatus s = Connect(tlsNamed || !config_.caFile.empty());

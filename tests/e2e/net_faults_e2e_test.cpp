@@ -247,6 +247,8 @@ TEST_F(NetFaultsE2e, AServerThatAsksWhoConnectsIsReachedWithAPasswordOrOverTls) 
   } refused[] = {
       {"WRONG", "tls://ops:guess@" + host, trust, "login refused"},
       {"NOCA", "tls://ops:s3cret@" + host, {}, "TLS failed"},
+      {"NOCREDS", "tls://" + host, {trust[0], {"ZELMOR_NET_CREDS", dir_ + "/none.creds"}},
+       "ZELMOR_NET_CREDS: No such file or directory"},
   };
   for (const auto& r : refused) {
     TmuxSession& s = Start(r.key, Position{.env = r.env, .urls = r.urls, .netOk = false});
