@@ -232,11 +232,16 @@ TEST(StationOutboxTest, AnEditReplacesTheQueuedVersionAndOutlivesItsAcknowledgem
   EXPECT_EQ(QueueOwnQso(box, log, 4, Qso("SP9ABE")).version, 3u);
 }
 
-TEST(StationOutboxTest, StartUpQueuesWhatTheSharedLogLacks) {
-  QsoTable table;
+// SP1AA, SP2AA and SP3AA, logged at this position.
+void FillThreeQsos(QsoTable& table) {
   AllocateQsoTable(table, std::int64_t{1} << 40);
   for (int n = 1; n <= 3; ++n) table.Slot(n) = Qso(("SP" + std::to_string(n) + "AA").c_str());
   table.NextRecord = 4;
+}
+
+TEST(StationOutboxTest, StartUpQueuesWhatTheSharedLogLacks) {
+  QsoTable table;
+  FillThreeQsos(table);
   StationLog log;
   log.own = "A";
   MergeStationQso(log, Msg("A", 1, 1, table.Slot(1)));            // shared as it is
@@ -254,9 +259,7 @@ TEST(StationOutboxTest, StartUpQueuesWhatTheSharedLogLacks) {
 
 TEST(StationOutboxTest, ANewSharedLogGetsEveryQsoItLacksAgainWithoutUndoingAnEdit) {
   QsoTable table;
-  AllocateQsoTable(table, std::int64_t{1} << 40);
-  for (int n = 1; n <= 3; ++n) table.Slot(n) = Qso(("SP" + std::to_string(n) + "AA").c_str());
-  table.NextRecord = 4;
+  FillThreeQsos(table);
   StationLog log;
   log.own = "A";
   MergeStationQso(log, Msg("A", 1, 1, table.Slot(1)));  // shared at the last start
