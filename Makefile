@@ -57,6 +57,7 @@ bench: build
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/net_latency_bench
 	$(BUILD_DIR)/net_recovery_bench
+	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/spot_flood_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual
 	$(BUILD_DIR)/cross_cpu_wake_bench
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/keying_trace_bench

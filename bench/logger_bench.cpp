@@ -31,6 +31,8 @@
 #include "logger/net/jetstream_log.h"
 #include "logger/net/net_link.h"
 #include "logger/rig/rig_link.h"
+#include "logger/core/spot_line.h"
+#include "logger/screens/band_map.h"
 #include "tests/support/nats_server.h"
 
 namespace {
@@ -360,5 +362,32 @@ void BM_IdleMomentNothingToSave(benchmark::State& state) {
 BENCHMARK(BM_IdleMomentNothingToSave)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A spot line read: an RBN skimmer's and a DXSpider node's in turn.
+void BM_ParseSpotLine(benchmark::State& state) {
+  const std::string lines[] = {
+      "DX de KO7SS-7-#:  14018.20 SP3ABC         CW    12 dB  22 WPM  CQ      2359Z",
+      "DX de SP5ABC:     14025.0  SP9XYZ       CQ TEST                        1234Z FN20",
+  };
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ParseSpotLine(lines[i++ & 1]));
+}
+BENCHMARK(BM_ParseSpotLine);
+
+// The band map drawn again with 10,000 QSOs logged and 300 spots on the
+// band and mode, a third of them calls of the log.
+void BM_DrawBandMap(benchmark::State& state) {
+  Contest();
+  Running run;
+  const std::int64_t now = run.logger.clock.MonotonicMicros();
+  for (int i = 0; i < 300; ++i) {
+    const std::string call = i % 3 == 0 ? Call(i * 7) : "SQ" + std::to_string(i % 10) + "ZZ" + std::to_string(i);
+    SpotLine line{140000 + i * 5, 4, run.logger.table.CurrentMode, call, "W3LPL", "1234"};
+    AddSpot(run.logger.spots, line, now);
+  }
+  run.logger.BandMapShown = true;
+  for (auto _ : state) DrawBandMap(run.logger);
+}
+BENCHMARK(BM_DrawBandMap)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

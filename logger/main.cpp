@@ -25,6 +25,7 @@
 #include "logger/keyer/keyer.h"
 #include "logger/keyer/winkeyer.h"
 #include "logger/rig/rig_keyer.h"
+#include "logger/cluster/cluster_startup.h"
 #include "logger/net/net_startup.h"
 #include "logger/rig/rig_startup.h"
 
@@ -45,13 +46,18 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   Logger logger(console, DiscoverPorts());
   StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
-  if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
-    logger.contestLoaded = [&logger, net] {
-      return StartNet(logger,
-                      NetSettings{net, std::getenv("ZELMOR_STATION"), std::getenv("ZELMOR_NET_CREDS"),
-                                  std::getenv("ZELMOR_NET_CA")},
-                      WakeKeyWait);
-    };
+  // Once the contest is loaded: the shared log needs its name, the spot
+  // nodes its call.
+  logger.contestLoaded = [&logger] {
+    std::string notice;
+    if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
+      notice = StartNet(logger,
+                        NetSettings{net, std::getenv("ZELMOR_STATION"), std::getenv("ZELMOR_NET_CREDS"),
+                                    std::getenv("ZELMOR_NET_CA")},
+                        WakeKeyWait);
+    const std::string clusterNotice = StartCluster(logger, std::getenv("ZELMOR_CLUSTER"), WakeKeyWait);
+    return notice.empty() ? clusterNotice : notice;
+  };
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
     return OpenKeyingRegister(kind, device, *trace);

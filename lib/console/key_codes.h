@@ -22,6 +22,7 @@ constexpr KeyCode CtrlF(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 
 constexpr KeyCode AltF(int n) { return Ext(static_cast<std::uint8_t>(n <= 10 ? 0x67 + n : 0x8A + n - 10)); }
 constexpr KeyCode kCtrlHome = Ext(0x77), kCtrlEnd = Ext(0x75), kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74);
 constexpr KeyCode kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76);
+constexpr KeyCode kCtrlUp = Ext(0x8D), kCtrlDown = Ext(0x91);
 // Control letters read as their ASCII codes.
 constexpr KeyCode kCtrlD = 4, kCtrlL = 12, kCtrlN = 14, kCtrlS = 19;
 // Alt with a letter or digit, by BIOS scan code.

@@ -38,7 +38,7 @@ int Connect(const ClusterNode& node, int ms, int stopFd, std::string& why) {
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (const int err = ::getaddrinfo(node.host.c_str(), std::to_string(node.port).c_str(), &hints, &found)) {
-    why = ::gai_strerror(err);
+    why = err == EAI_NONAME || err == EAI_FAIL || err == EAI_NODATA ? "host not found" : ::gai_strerror(err);
     return -1;
   }
   int fd = -1;

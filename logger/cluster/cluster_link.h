@@ -61,6 +61,12 @@ class ClusterLink {
   // Ends the threads; waits at most about two seconds. Idempotent.
   void Stop();
 
+  // Kept by the main thread alone: what it has shown of the report.
+  struct Followed {
+    std::uint64_t serial = ~std::uint64_t{0};
+    std::string problem;  // the problem last named in a notice
+  } followed;
+
  private:
   struct Node;
   void Run(Node& node);

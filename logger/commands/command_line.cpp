@@ -1,4 +1,5 @@
 #include "logger/commands/command_line.h"
+#include "logger/commands/spot_commands.h"
 
 #include <algorithm>
 #include <string>
@@ -106,6 +107,8 @@ CommandResult ProcessCommand(Logger& logger, std::string_view text) {
       {Test::kEquals, "LOG/RES", Answer::kByFixSp, [](Logger& l, std::string_view) { ResCommand(l); }},
       {Test::kEquals, "MEM", Answer::kByFixSp, [](Logger& l, std::string_view) { ShowMemory(l); }},
       {Test::kEquals, "SCP", Answer::kByFixSp, [](Logger& l, std::string_view) { ToggleScp(l); }},
+      {Test::kEquals, "BANDMAP", Answer::kByFixSp, [](Logger& l, std::string_view) { ToggleBandMap(l); }},
+      {Test::kEquals, "SPOT", Answer::kByFixSp, [](Logger& l, std::string_view) { SpotLastQso(l); }},
   };
   for (const auto& c : kCommands) {
     const bool matches = c.test == Test::kProvince ? text.size() == 1 && IsProvince(text)

@@ -72,6 +72,14 @@ std::string_view FindCall(CallDatabase& db, std::string_view call) {
   return found;
 }
 
+std::string_view ProvinceOfCall(const CallDatabase& db, std::string_view call) {
+  std::string_view found;
+  const LookUpKey key(call);
+  for (std::size_t i = 0; i < db.DbCount; ++i)
+    if (db.Entries[i].View().find(key.View()) != std::string_view::npos) found = ProvinceOf(db.Entries[i]);
+  return found;
+}
+
 void LookUpCall(CallDatabase& db, std::string_view call, bool entryIsNewRecord,
                 PString<2>& province) {
   const std::string_view found = FindCall(db, call);

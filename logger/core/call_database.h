@@ -64,6 +64,10 @@ int LoadCallDatabase(CallDatabase& db);
 // matching entry, "" when none matched. Makes no allocation.
 std::string_view FindCall(CallDatabase& db, std::string_view call);
 
+// The province of the last entry the call finds, as FindCall, without
+// touching the hits the check panel shows; "" when none.
+std::string_view ProvinceOfCall(const CallDatabase& db, std::string_view call);
+
 // The entry loop's look-up: FindCall, and when the entry line holds the new
 // record whose province is still empty, that province gets the one found.
 void LookUpCall(CallDatabase& db, std::string_view call, bool entryIsNewRecord,

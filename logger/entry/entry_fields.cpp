@@ -8,6 +8,7 @@
 #include "logger/entry/key_table.h"
 #include "logger/screens/main_screen.h"
 #include "logger/keyer/messages.h"
+#include "logger/entry/cluster_follow.h"
 #include "logger/entry/net_follow.h"
 #include "logger/entry/rig_follow.h"
 
@@ -103,10 +104,14 @@ int BasicExit(KeyCode key) {
 // radio moved the entry line (the editor then ends as after a band key).
 // At once without a radio or a shared log.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net) return false;
+  if (!logger.rig && !logger.net && !logger.cluster) return false;
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
     if (TakeOverNet(logger)) f.PlaceCursor();
+    if (logger.cluster) {
+      TakeOverCluster(logger);
+      f.PlaceCursor();
+    }
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a
     // console that cannot wait so leaves the key to the caller.

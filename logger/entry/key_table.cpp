@@ -1,5 +1,7 @@
 #include "logger/entry/key_table.h"
 
+#include "logger/entry/cluster_follow.h"
+
 #include <array>
 #include <string>
 
@@ -277,6 +279,16 @@ KeyResult JumpTo(Logger& logger, EditorKind, KeyCode) {
   JumpToQso(logger);
   return KeyResult::Leave(kExitRedrawn);
 }
+// The band map's next spot above or below, into the call field.
+KeyResult NextSpot(Logger& logger, EditorKind, KeyCode key) {
+  constexpr int kCallRoom = 14;
+  if (TakeNextSpot(logger, key == keys::kCtrlUp)) {
+    const std::string_view call = logger.Current().Call.View();
+    WriteEntryField(logger, column::kCall, call, kCallRoom - static_cast<int>(call.size()));
+  }
+  return KeyResult::EditOn();
+}
+
 KeyResult Database(Logger& logger, EditorKind, KeyCode) {
   SearchDatabase(logger);
   return KeyResult::EditOn();
@@ -346,6 +358,8 @@ const std::array kEntryKeys{
     KeyBinding{keys::kAltS, nullptr, F::kCallOnly, N::kNothing, Search},
     KeyBinding{keys::kAlt1, nullptr, F::kCallOnly, N::kNothing, JumpTo},
     KeyBinding{keys::kAltD, nullptr, F::kCallOnly, N::kNothing, Database},
+    KeyBinding{keys::kCtrlUp, nullptr, F::kCallOnly, N::kNothing, NextSpot},
+    KeyBinding{keys::kCtrlDown, nullptr, F::kCallOnly, N::kNothing, NextSpot},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "logger/core/bands.h"
 #include "logger/screens/navigation.h"
+#include "logger/screens/band_map.h"
 #include "logger/screens/score_panel.h"
 #include "logger/rig/rig_link.h"
 
@@ -36,8 +37,11 @@ bool TakeOverRadio(Logger& logger) {
   RigLink::Followed& f = rig.followed;
   if (const std::uint64_t serial = rig.ReportSerial(); serial != f.serial) {
     f.serial = serial;
+    const std::int64_t hzBefore = f.report.hz;
     f.report = rig.Report();
     ShowNotice(logger, f, f.report);
+    // The band map marks where the radio is.
+    if (logger.BandMapShown && f.report.hz != hzBefore) DrawBandMap(logger);
   }
   // An older QSO is the operator's alone; a move waits for the new one.
   // Outside the contest bands the radio is doing something else: its mode

@@ -6,6 +6,7 @@
 // lines, the console and the screen through it; functions that need only
 // the model take a LoggerModel.
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -13,6 +14,7 @@
 #include "lib/console/port_table.h"
 #include "lib/ui/popup.h"
 #include "logger/core/logger_model.h"
+#include "logger/core/spot_book.h"
 #include "logger/keyer/screen_layout.h"
 
 namespace zelmor {
@@ -20,6 +22,7 @@ namespace zelmor {
 struct Keyer;    // logger/keyer/keyer.h
 class RigLink;   // logger/rig/rig_link.h
 class NetLink;   // logger/net/net_link.h
+class ClusterLink;  // logger/cluster/cluster_link.h
 
 struct Logger : LoggerModel {
   Logger(Console& c, PortTable p) : LoggerModel(c.clock()), console(c), ports(std::move(p)) {}
@@ -40,6 +43,18 @@ struct Logger : LoggerModel {
   // This position's name and the link's state beside the settings panel's
   // title; empty without a shared log.
   std::string NetStationText, NetStateText;
+  // The spot nodes, when ZELMOR_CLUSTER names some; the spots kept from
+  // them, the band map that shows them in place of the statistics, the
+  // spot last taken from it (tenths of a kHz) and the node's last
+  // announcement; the nodes' state beside the settings panel.
+  std::shared_ptr<ClusterLink> cluster;
+  SpotBook spots;
+  bool BandMapShown = false;
+  int LastSpotTenths = 0;
+  std::string SpotAnnouncement;
+  std::string ClusterStateText;
+  // The province the call database gives a spotted call, looked up once.
+  std::map<std::string, std::string, std::less<>> spotProvinces;
   // The setup name the settings panel shows, for drawing its row again
   // after a notice covered it.
   std::string PanelSetupName;

@@ -23,6 +23,8 @@ std::optional<HamlibCalls> LoadHamlib(const char* soname, std::string& why) {
   library->Resolve("rig_set_conf", calls.setConf);
   library->Resolve("rig_get_freq", calls.getFreq);
   library->Resolve("rig_get_mode", calls.getMode);
+  library->Resolve("rig_set_freq", calls.setFreq);
+  library->Resolve("rig_set_mode", calls.setMode);
   library->Resolve("rig_set_ptt", calls.setPtt);
   library->Resolve("rig_send_morse", calls.sendMorse);
   library->Resolve("rig_stop_morse", calls.stopMorse);

@@ -19,6 +19,8 @@ struct HamlibCalls {
   decltype(&::rig_set_conf) setConf;
   decltype(&::rig_get_freq) getFreq;
   decltype(&::rig_get_mode) getMode;
+  decltype(&::rig_set_freq) setFreq;
+  decltype(&::rig_set_mode) setMode;
   decltype(&::rig_set_ptt) setPtt;
   decltype(&::rig_send_morse) sendMorse;
   decltype(&::rig_stop_morse) stopMorse;

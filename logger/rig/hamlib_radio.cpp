@@ -2,6 +2,7 @@
 // loaded when the radio is first opened.
 #include <optional>
 
+#include "logger/core/bands.h"
 #include "logger/rig/hamlib_library.h"
 #include "logger/rig/radio.h"
 #include "logger/rig/radio_problem.h"
@@ -85,6 +86,17 @@ class HamlibRadio final : public Radio {
   std::string SetPtt(bool on) override {
     if (!rig_) return "not open";
     const int status = hamlib_->setPtt(rig_, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF);
+    return status == RIG_OK ? "" : Reason(*hamlib_, status);
+  }
+
+  std::string Tune(std::int64_t hz, int mode) override {
+    if (!rig_) return "not open";
+    if (int status = hamlib_->setFreq(rig_, RIG_VFO_CURR, static_cast<freq_t>(hz)); status != RIG_OK)
+      return Reason(*hamlib_, status);
+    if (mode == 0) return "";
+    // Phone on the sideband the band uses: lower below 10 MHz.
+    const rmode_t wanted = mode == kModeCw ? RIG_MODE_CW : hz < 10'000'000 ? RIG_MODE_LSB : RIG_MODE_USB;
+    const int status = hamlib_->setMode(rig_, RIG_VFO_CURR, wanted, RIG_PASSBAND_NOCHANGE);
     return status == RIG_OK ? "" : Reason(*hamlib_, status);
   }
 

@@ -17,6 +17,8 @@ class Radio {
   virtual std::string Open() = 0;
   virtual std::string Read(RadioReading& reading) = 0;
   virtual std::string SetPtt(bool on) = 0;
+  // Tunes to `hz` in the contest mode `mode` (kModeCw, kModeSsb; 0 keeps it).
+  virtual std::string Tune(std::int64_t /*hz*/, int /*mode*/) { return "the radio cannot be tuned"; }
   // The radio's own keyer: send text in Morse, stop at once, set its speed.
   // A radio without them answers why.
   virtual std::string SendMorse(const std::string& /*text*/) { return "the radio cannot send Morse"; }

@@ -65,6 +65,15 @@ void RigLink::MorseSpeed(int wpm) {
   wake_.notify_all();
 }
 
+void RigLink::Tune(std::int64_t hz, int mode) {
+  {
+    std::lock_guard lock(mutex_);
+    tuneHz_ = hz;
+    tuneMode_ = mode;
+  }
+  wake_.notify_all();
+}
+
 bool RigLink::MorseIdle() const {
   std::lock_guard lock(mutex_);
   return morseText_.empty() && !morseStop_ && morseSpeed_ == 0 && !morseBusy_;
@@ -125,7 +134,7 @@ bool RigLink::Pause(int ms) {
   std::unique_lock lock(mutex_);
   const bool ptt = pttOn_.load();
   wake_.wait_for(lock, std::chrono::milliseconds(ms), [&] {
-    return stop_ || (open_ && (wantPtt_ != ptt || morseStop_ || morseSpeed_ != 0 || !morseText_.empty()));
+    return stop_ || (open_ && (wantPtt_ != ptt || morseStop_ || morseSpeed_ != 0 || !morseText_.empty() || tuneHz_ != 0));
   });
   return stop_;
 }
@@ -184,12 +193,20 @@ void RigLink::Run() {
       }
     }
     RunMorse();
+    std::int64_t tuneHz;
+    int tuneMode;
+    {
+      std::lock_guard lock(mutex_);
+      tuneHz = std::exchange(tuneHz_, 0);
+      tuneMode = tuneMode_;
+    }
+    if (tuneHz != 0) radio_->Tune(tuneHz, tuneMode);  // what it did shows in the reading below
     RadioReading reading;
     if (const std::string problem = radio_->Read(reading); !problem.empty()) {
       Lost(problem);
       continue;
     }
-    Publish({true, pttProblem_.empty() ? morseProblem_ : pttProblem_, PositionOf(reading)});
+    Publish({true, pttProblem_.empty() ? morseProblem_ : pttProblem_, PositionOf(reading), reading.hz});
     if (Pause(timing_.pollMs)) break;
   }
   if (open_) {

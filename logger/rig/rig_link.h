@@ -29,6 +29,7 @@ struct RigReport {
   bool answering = false;
   std::string problem;        // why the radio does not answer, or refused its PTT
   RadioPosition position;     // valid while answering
+  std::int64_t hz = 0;        // the frequency, valid while answering
   bool operator==(const RigReport&) const = default;
 };
 
@@ -50,6 +51,9 @@ class RigLink {
   void QueueMorse(char c);
   void StopMorse();
   void MorseSpeed(int wpm);
+  // Tunes the radio (a spot taken from the band map), from any thread
+  // without waiting on the radio; a newer request replaces one not yet made.
+  void Tune(std::int64_t hz, int mode);
   // Test hook: true once nothing of the Morse waits for the thread.
   bool MorseIdle() const;
 
@@ -102,6 +106,8 @@ class RigLink {
   std::string morseText_;  // waiting for the thread
   bool morseStop_ = false;
   int morseSpeed_ = 0;     // 0: no change waiting
+  std::int64_t tuneHz_ = 0;  // 0: no tuning waiting
+  int tuneMode_ = 0;
   bool morseBusy_ = false; // the thread is giving the radio Morse
   std::atomic<std::uint64_t> serial_{0};
   std::atomic<bool> pttOn_{false};

@@ -1,5 +1,7 @@
 #include "logger/screens/score_panel.h"
 
+#include "logger/screens/band_map.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,6 +80,14 @@ void DrawScorePanel(Screen& screen, const ScoreInfo& score) {
   screen.SetWindow(kQsoWindow);
 }
 
-void DrawScorePanel(Logger& logger, int n) { DrawScorePanel(logger.screen(), TallyScore(logger, n)); }
+void DrawScorePanel(Logger& logger, int n) {
+  // The band map stands in the column while it is shown, and follows what
+  // the statistics would.
+  if (logger.BandMapShown) {
+    DrawBandMap(logger);
+    return;
+  }
+  DrawScorePanel(logger.screen(), TallyScore(logger, n));
+}
 
 }  // namespace zelmor

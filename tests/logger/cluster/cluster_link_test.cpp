@@ -120,7 +120,7 @@ TEST_F(ClusterLinkTest, ADroppedLinkAndANodeThatNeverAsksAreTriedAgain) {
 TEST_F(ClusterLinkTest, AHostThatCannotBeFoundIsNamedAndNothingIsSentAnywhere) {
   auto link = Start({{"no-such-host.invalid", 7300}});
   ASSERT_TRUE(Eventually([&] { return !link->Report().problem.empty(); }));
-  EXPECT_EQ(link->Report().problem.rfind("no-such-host.invalid:7300: ", 0), 0u) << link->Report().problem;
+  EXPECT_EQ(link->Report().problem, "no-such-host.invalid:7300: host not found");
   EXPECT_EQ(link->Report().connected, 0);
   EXPECT_FALSE(link->Send("DX 14025.0 SP9XYZ"));
 }

@@ -1,0 +1,86 @@
+#include "logger/entry/cluster_follow.h"
+
+#include "lib/ui/cells.h"
+#include "logger/cluster/cluster_link.h"
+#include "logger/rig/rig_link.h"
+#include "logger/screens/band_map.h"
+#include "logger/screens/settings_panel.h"
+
+namespace zelmor {
+namespace {
+
+constexpr int kStateCol = 56, kStateRow = 3;  // below the shared log's state
+// The notice box, kept left of the statistics column.
+constexpr int kNoticeRow = 20;
+constexpr std::size_t kNoticeRoom = 46;
+
+void WriteState(Logger& logger) {
+  Screen& s = logger.screen();
+  const WindowState entry = s.SaveState();
+  s.SetWindow(1, 1, kScreenCols, kScreenRows);
+  std::string text = logger.ClusterStateText;
+  text.resize(6, ' ');
+  s.WriteAttr(kStateCol, kStateRow, text, 0x4F);
+  s.RestoreState(entry);
+}
+
+}  // namespace
+
+void TakeOverCluster(Logger& logger) {
+  if (!logger.cluster) return;
+  ClusterLink& cluster = *logger.cluster;
+  const std::uint64_t changesBefore = logger.spots.changes;
+  ClusterLink::Followed& f = cluster.followed;
+  if (const std::uint64_t serial = cluster.ReportSerial(); serial != f.serial) {
+    f.serial = serial;
+    const ClusterReport report = cluster.Report();
+    logger.ClusterStateText =
+        "CL " + std::to_string(std::min(report.connected, 9)) + "/" + std::to_string(std::min(report.configured, 9));
+    WriteState(logger);
+    if (!report.problem.empty() && report.problem != f.problem && report.connected == 0)
+      ShowNotice(logger, kNoticeRow, (std::string(kClusterSettingName) + " " + report.problem).substr(0, kNoticeRoom));
+    f.problem = report.problem;
+    if (logger.BandMapShown) DrawBandMap(logger);
+  }
+  const std::int64_t now = logger.clock.MonotonicMicros();
+  for (const SpotLine& spot : cluster.TakeSpots()) AddSpot(logger.spots, spot, now);
+  AgeSpots(logger.spots, now);
+  if (std::string said = cluster.TakeAnnouncement(); !said.empty()) {
+    logger.SpotAnnouncement = std::move(said);
+    ++logger.spots.changes;
+  }
+  if (logger.BandMapShown && logger.spots.changes != changesBefore) DrawBandMap(logger);
+}
+
+bool TakeNextSpot(Logger& logger, bool up) {
+  const int band = logger.table.CurrentBand, mode = logger.table.CurrentMode;
+  int from = logger.LastSpotTenths;
+  if (logger.rig && logger.rig->followed.report.answering) from = static_cast<int>(logger.rig->followed.report.hz / 100);
+  const std::vector<const Spot*> spots = SpotsOn(logger.spots, band, mode);
+  const Spot* found = nullptr;
+  if (up) {
+    for (const Spot* s : spots)
+      if ((from == 0 || s->tenthsKhz > from) && MarkOf(logger, s->call, band, mode) != SpotMark::kDuplicate) {
+        found = s;
+        break;
+      }
+  } else {
+    for (auto it = spots.rbegin(); it != spots.rend(); ++it)
+      if ((from == 0 || (*it)->tenthsKhz < from) && MarkOf(logger, (*it)->call, band, mode) != SpotMark::kDuplicate) {
+        found = *it;
+        break;
+      }
+  }
+  if (!found) return false;
+  logger.LastSpotTenths = found->tenthsKhz;
+  {
+    auto guard = logger.TickGuard();  // the keyer's %1 sends the call
+    logger.Current().Call = found->call;
+  }
+  logger.flags.CallChanged = true;
+  if (logger.rig) logger.rig->Tune(std::int64_t{found->tenthsKhz} * 100, mode);
+  if (logger.BandMapShown) DrawBandMap(logger);
+  return true;
+}
+
+}  // namespace zelmor

@@ -1,0 +1,119 @@
+// The logger fed by a spot node the test plays: it logs in with the
+// contest's call, shows the Polish stations spotted on the band map, takes
+// the next one with Ctrl-Up and tunes a real rigctld to it, and spots the
+// last QSO back to the node.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <string>
+
+#include "logger/core/contest_file.h"
+#include "tests/support/peer_process.h"
+#include "tests/support/rigctld.h"
+#include "tests/support/spot_node.h"
+#include "tests/support/test_contest.h"
+#include "tests/support/tmux_session.h"
+
+namespace zelmor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SpotsE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("spots-e2e");
+    WriteFile(dir_ + "/TEST.PAR", ContestFileText(TestStation("CW")));
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  std::unique_ptr<TmuxSession> StartLogger(std::vector<std::pair<std::string, std::string>> env) {
+    env.push_back({"ZELMOR_COM1", "virtual"});
+    auto s = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_, env);
+    EXPECT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
+    return s;
+  }
+  std::string dir_;
+};
+
+TEST_F(SpotsE2e, TheBandMapShowsThePolishSpotsAndCtrlUpTunesTheRadioToTheNext) {
+  if (!OnPath("rigctld") || !OnPath("rigctl")) GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+  Rigctld rig(FreeLocalPort(SOCK_STREAM));
+  ASSERT_TRUE(rig.Start()) << "rigctld did not start";
+  ASSERT_TRUE(rig.Set("F 14005000 M CW 500"));
+  SpotNode node("Please enter your call: ");
+  auto s = StartLogger({{"ZELMOR_CLUSTER", node.Setting()},
+                        {"ZELMOR_RIG", "rigctld:127.0.0.1:" + std::to_string(rig.port())}});
+  ASSERT_TRUE(s->WaitForRow(3, "CL 1/1", 10000)) << s->Dump();
+  EXPECT_EQ(node.Received(), "DL1ABC\r\n");
+  ASSERT_TRUE(node.Send(
+      "DX de SP5ABC:     14025.0  SP9XYZ       CQ TEST                        1234Z\a\a\r\n"
+      "DX de KO7SS-7-#:  14012.30 SQ3ABC         CW    12 dB  22 WPM  CQ      1235Z\r\n"
+      "DX de W3LPL:      14018.0  DL1XYZ       cq                             1236Z\r\n"
+      "To ALL de SP5XYZ: SP contest today\r\n"));
+  s->Type("BANDMAP");
+  s->SendKeys({"Enter"});
+  EXPECT_TRUE(s->WaitForText("14012.3 SQ3ABC", 5000)) << s->Dump();
+  EXPECT_TRUE(s->WaitForText("14025.0 SP9XYZ")) << s->Dump();
+  EXPECT_TRUE(s->WaitForText("14005.0 <")) << "where the radio is\n" << s->Dump();
+  EXPECT_FALSE(s->WaitForText("DL1XYZ", 200)) << "no Polish prefix: no points";
+  EXPECT_TRUE(s->WaitForText("SP contest today")) << s->Dump();
+
+  s->SendKeys({"C-Up"});
+  EXPECT_TRUE(s->WaitForText("SQ3ABC", 3000)) << s->Dump();
+  bool tuned = false;
+  for (int i = 0; i < 50 && !tuned; ++i) {
+    tuned = rig.Ask("f") == "14012300\n";
+    if (!tuned) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(tuned) << rig.Ask("f");
+  EXPECT_TRUE(s->WaitForText("14012.3 <", 3000)) << s->Dump();
+
+  // Logged, and spotted at the radio's frequency.
+  s->SendKeys({"Enter", "Enter", "Enter"});
+  s->Type("K");
+  s->SendKeys({"Enter"});
+  s->Type("SPOT");
+  s->SendKeys({"Enter"});
+  bool spotted = false;
+  for (int i = 0; i < 50 && !spotted; ++i) {
+    spotted = node.Received().find("DX 14012.3 SQ3ABC\r\n") != std::string::npos;
+    if (!spotted) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(spotted) << node.Received();
+  // Worked: now a duplicate, and Ctrl-Up passes it by.
+  s->SendKeys({"C-Up"});
+  EXPECT_TRUE(s->WaitForRow(11, "SP9XYZ", 3000)) << s->Dump();
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+}
+
+TEST_F(SpotsE2e, ANodeThatCannotBeReachedOrABadSettingIsSaidAndTheLoggerLogsOn) {
+  auto bad = StartLogger({{"ZELMOR_CLUSTER", "dxc.example"}});
+  EXPECT_TRUE(bad->WaitForText("ZELMOR_CLUSTER: not HOST:PORT: dxc.example")) << bad->Dump();
+  bad->SendKeys({"Escape"});
+  bad->SendKeys({"M-x"});
+  ASSERT_TRUE(bad->WaitForText("Are you sure ?")) << bad->Dump();
+  bad->Type("y");
+  EXPECT_EQ(bad->WaitForExit(), 0);
+
+  auto s = StartLogger({{"ZELMOR_CLUSTER", "nx.invalid:7300"}});
+  EXPECT_TRUE(s->WaitForText(" ZELMOR_CLUSTER NX.INVALID:7300: HOST NOT FOUND ", 10000)) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(3, "CL 0/1")) << s->Dump();
+  s->Type("SP9ABC");
+  s->SendKeys({"Enter", "Enter", "Enter"});
+  s->Type("K");
+  s->SendKeys({"Enter"});
+  EXPECT_TRUE(s->WaitForText("SP9ABC")) << s->Dump();
+  s->SendKeys({"M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace zelmor::testing
