@@ -194,12 +194,25 @@ void ClusterLink::Session(Node& node, int fd) {
   ClusterLines lines;
   bool loggedIn = false;
   const auto connected = std::chrono::steady_clock::now();
+  auto lastWake = connected - std::chrono::milliseconds(kSpotWakeMs);
+  bool wakeDue = false;  // spots handed over that the main thread was not woken for
+  const auto wake = [&] {
+    lastWake = std::chrono::steady_clock::now();
+    wakeDue = false;
+    if (changed_) changed_();
+  };
   std::string why = "connection closed";
   char buffer[4096];
   for (;;) {
     pollfd p[2] = {{fd, POLLIN, 0}, {stopFd_, POLLIN, 0}};
-    const int ready = ::poll(p, 2, 1000);
+    int waitMs = 1000;
+    if (wakeDue) {
+      const auto since = std::chrono::steady_clock::now() - lastWake;
+      waitMs = std::max<int>(0, kSpotWakeMs - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count()));
+    }
+    const int ready = ::poll(p, 2, waitMs);
     if (p[1].revents & POLLIN) break;
+    if (wakeDue && std::chrono::steady_clock::now() - lastWake >= std::chrono::milliseconds(kSpotWakeMs)) wake();
     if (!loggedIn && std::chrono::steady_clock::now() - connected > std::chrono::milliseconds(timing_.promptMs)) {
       why = "never asked for the call";
       break;
@@ -236,8 +249,12 @@ void ClusterLink::Session(Node& node, int fd) {
       if (spots_.size() > kClusterQueueMax)
         spots_.erase(spots_.begin(), spots_.begin() + static_cast<long>(spots_.size() - kClusterQueueMax));
       if (!announcement.empty()) announcement_ = std::move(announcement);
+      handed_.fetch_add(1);
     }
-    if (changed_) changed_();
+    if (std::chrono::steady_clock::now() - lastWake >= std::chrono::milliseconds(kSpotWakeMs))
+      wake();
+    else
+      wakeDue = true;
   }
   {
     std::lock_guard lock(mutex_);

@@ -30,6 +30,9 @@ struct ClusterTiming {
 
 // Spots waiting for the main thread beyond this are dropped, oldest first.
 constexpr std::size_t kClusterQueueMax = 2000;
+// The main thread is woken for spots at most this often per node: a flood
+// is taken in batches, not line by line between the operator's keys.
+constexpr int kSpotWakeMs = 200;
 
 // What the threads last learnt, as the main thread reads it.
 struct ClusterReport {
@@ -52,6 +55,9 @@ class ClusterLink {
                                             std::function<void()> changed, ClusterTiming timing = {});
 
   std::vector<SpotLine> TakeSpots();
+  // A number that grows whenever spots or an announcement wait: the main
+  // thread looks at it between keys without taking the lock.
+  std::uint64_t HandedSerial() const { return handed_.load(); }
   // The last announcement ("To ALL de ...") since the last call, or "".
   std::string TakeAnnouncement();
   ClusterReport Report() const;
@@ -64,6 +70,8 @@ class ClusterLink {
   // Kept by the main thread alone: what it has shown of the report.
   struct Followed {
     std::uint64_t serial = ~std::uint64_t{0};
+    std::uint64_t handed = 0;
+    std::int64_t agedMicros = 0;  // when the spots were last aged
     std::string problem;  // the problem last named in a notice
   } followed;
 
@@ -88,6 +96,7 @@ class ClusterLink {
   std::string announcement_;
   ClusterReport report_;
   std::atomic<std::uint64_t> serial_{0};
+  std::atomic<std::uint64_t> handed_{0};
 };
 
 }  // namespace zelmor

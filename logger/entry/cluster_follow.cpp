@@ -13,6 +13,7 @@ constexpr int kStateCol = 56, kStateRow = 3;  // below the shared log's state
 // The notice box, kept left of the statistics column.
 constexpr int kNoticeRow = 20;
 constexpr std::size_t kNoticeRoom = 46;
+constexpr std::int64_t kAgeEveryMicros = 1'000'000;
 
 void WriteState(Logger& logger) {
   Screen& s = logger.screen();
@@ -26,8 +27,9 @@ void WriteState(Logger& logger) {
 
 }  // namespace
 
-void TakeOverCluster(Logger& logger) {
-  if (!logger.cluster) return;
+bool TakeOverCluster(Logger& logger) {
+  if (!logger.cluster) return false;
+  bool drew = false;
   ClusterLink& cluster = *logger.cluster;
   const std::uint64_t changesBefore = logger.spots.changes;
   ClusterLink::Followed& f = cluster.followed;
@@ -37,19 +39,32 @@ void TakeOverCluster(Logger& logger) {
     logger.ClusterStateText =
         "CL " + std::to_string(std::min(report.connected, 9)) + "/" + std::to_string(std::min(report.configured, 9));
     WriteState(logger);
+    drew = true;
     if (!report.problem.empty() && report.problem != f.problem && report.connected == 0)
       ShowNotice(logger, kNoticeRow, (std::string(kClusterSettingName) + " " + report.problem).substr(0, kNoticeRoom));
     f.problem = report.problem;
     if (logger.BandMapShown) DrawBandMap(logger);
   }
+  // Between two keys this is all there is to do most of the time: a look
+  // at two counters and the clock.
   const std::int64_t now = logger.clock.MonotonicMicros();
-  for (const SpotLine& spot : cluster.TakeSpots()) AddSpot(logger.spots, spot, now);
-  AgeSpots(logger.spots, now);
-  if (std::string said = cluster.TakeAnnouncement(); !said.empty()) {
-    logger.SpotAnnouncement = std::move(said);
-    ++logger.spots.changes;
+  if (const std::uint64_t handed = cluster.HandedSerial(); handed != f.handed) {
+    f.handed = handed;
+    for (const SpotLine& spot : cluster.TakeSpots()) AddSpot(logger.spots, spot, now);
+    if (std::string said = cluster.TakeAnnouncement(); !said.empty()) {
+      logger.SpotAnnouncement = std::move(said);
+      ++logger.spots.changes;
+    }
   }
-  if (logger.BandMapShown && logger.spots.changes != changesBefore) DrawBandMap(logger);
+  if (now - f.agedMicros >= kAgeEveryMicros) {
+    f.agedMicros = now;
+    AgeSpots(logger.spots, now);
+  }
+  if (logger.BandMapShown && logger.spots.changes != changesBefore) {
+    DrawBandMap(logger);
+    drew = true;
+  }
+  return drew;
 }
 
 bool TakeNextSpot(Logger& logger, bool up) {

@@ -6,8 +6,9 @@
 
 namespace zelmor {
 
-// One look at what the nodes sent. Nothing without nodes.
-void TakeOverCluster(Logger& logger);
+// One look at what the nodes sent; true when anything was drawn. Nothing
+// without nodes.
+bool TakeOverCluster(Logger& logger);
 
 // Ctrl-Up (`up`) and Ctrl-Down: the next spot above or below the radio's
 // frequency (else the spot last taken) on the entry line's band and mode

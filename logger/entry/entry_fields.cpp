@@ -108,10 +108,7 @@ bool FollowUntilKey(Logger& logger, FieldEdit& f) {
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
     if (TakeOverNet(logger)) f.PlaceCursor();
-    if (logger.cluster) {
-      TakeOverCluster(logger);
-      f.PlaceCursor();
-    }
+    if (TakeOverCluster(logger)) f.PlaceCursor();
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a
     // console that cannot wait so leaves the key to the caller.
