@@ -1,6 +1,9 @@
 #include "logger/commands/spot_commands.h"
 
 #include "logger/cluster/cluster_link.h"
+#include "logger/core/clock_text.h"
+#include "logger/core/spot_line.h"
+#include "logger/net/net_link.h"
 #include "logger/rig/rig_link.h"
 #include "logger/screens/score_panel.h"
 #include "logger/screens/settings_panel.h"
@@ -24,15 +27,29 @@ void SpotLastQso(Logger& logger) {
   std::string why;
   if (last < 1) why = "No QSO to spot";
   else if (!radio) why = "No radio to read the frequency from - set ZELMOR_RIG";
-  else if (!logger.cluster) why = "No spot node - set ZELMOR_CLUSTER";
-  if (why.empty()) {
-    const std::int64_t tenths = logger.rig->followed.report.hz / 100;
-    const std::string line = "DX " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " +
-                             logger.table.Slot(last).Call.Str();
-    if (!logger.cluster->Send(line)) why = "No spot node logged in";
-    else ShowNotice(logger, kNoticeRow, " Spotted: " + line.substr(3) + " ");
+  else if (!logger.cluster && !logger.net) why = "No spot node - set ZELMOR_CLUSTER";
+  if (!why.empty()) {
+    ShowNotice(logger, kNoticeRow, " " + why + " ");
+    return;
   }
-  if (!why.empty()) ShowNotice(logger, kNoticeRow, " " + why + " ");
+  const std::int64_t tenths = logger.rig->followed.report.hz / 100;
+  const std::string khz = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+  const std::string call = logger.table.Slot(last).Call.Str();
+  // The station's other positions hear of it through the shared log,
+  // whether or not a node takes it.
+  if (logger.net) {
+    const std::string spotter = (logger.station.own.empty() ? "ZELMOR" : logger.station.own) + "-ZL";
+    const std::string line = "DX de " + spotter + ": " + khz + " " + call + " " + UtcTimeText(logger.clock) + "Z";
+    logger.net->QueueSpot(line);
+    if (const auto spot = ParseSpotLine(line)) AddSpot(logger.spots, *spot, logger.clock.MonotonicMicros());
+  }
+  const bool toNode = logger.cluster && logger.cluster->Send("DX " + khz + " " + call);
+  if (logger.cluster && !toNode && !logger.net) {
+    ShowNotice(logger, kNoticeRow, " No spot node logged in ");
+    return;
+  }
+  ShowNotice(logger, kNoticeRow, " Spotted: " + khz + " " + call + " ");
+  if (logger.BandMapShown) DrawScorePanel(logger, last);
 }
 
 }  // namespace zelmor

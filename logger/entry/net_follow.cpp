@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "lib/ui/cells.h"
+#include "logger/core/spot_line.h"
+#include "logger/screens/band_map.h"
 #include "logger/screens/score_panel.h"
 #include "logger/screens/settings_panel.h"
 #include "logger/core/station_file.h"
@@ -89,6 +91,14 @@ bool TakeOverNet(Logger& logger) {
   if (!logger.net) return false;
   NetLink& net = *logger.net;
   ShowReport(logger, net);
+  // The other positions' spots, on the band map beside the nodes' own.
+  if (const std::vector<std::string> spots = net.TakeSpots(); !spots.empty()) {
+    const std::int64_t now = logger.clock.MonotonicMicros();
+    bool kept = false;
+    for (const std::string& line : spots)
+      if (const auto spot = ParseSpotLine(line)) kept = AddSpot(logger.spots, *spot, now) || kept;
+    if (kept && logger.BandMapShown) DrawBandMap(logger);
+  }
   const std::vector<NetDelivery> delivered = net.TakeDelivered();
   if (delivered.empty()) return false;
   std::string records;

@@ -135,6 +135,21 @@ class JetStreamLog final : public SharedLog {
     return s == NATS_OK ? "" : ProblemText(n, s, jerr);
   }
 
+  std::string PublishSpot(std::string_view line) override {
+    if (!nc_) return "not open";
+    const natsStatus s = nats_->connectionPublish(nc_, SpotSubjectOf(config_.contest).c_str(), line.data(),
+                                                  static_cast<int>(line.size()));
+    return s == NATS_OK ? "" : ProblemText(*nats_, s);
+  }
+
+  std::string SubscribeSpots(DeliverSpot deliver) override {
+    if (!nc_) return "not open";
+    deliverSpot_ = std::move(deliver);
+    const natsStatus s = nats_->connectionSubscribe(&spotSub_, nc_, SpotSubjectOf(config_.contest).c_str(),
+                                                    &JetStreamLog::OnSpot, this);
+    return s == NATS_OK ? "" : ProblemText(*nats_, s);
+  }
+
   bool Connected() override {
     return nc_ && !closed_.load() && nats_->connectionStatus(nc_) == NATS_CONN_STATUS_CONNECTED;
   }
@@ -147,6 +162,11 @@ class JetStreamLog final : public SharedLog {
       n.subscriptionUnsubscribe(sub_);
       n.subscriptionDestroy(sub_);
       sub_ = nullptr;
+    }
+    if (spotSub_) {
+      n.subscriptionUnsubscribe(spotSub_);
+      n.subscriptionDestroy(spotSub_);
+      spotSub_ = nullptr;
     }
     claim_.End();
     if (js_) {
@@ -227,6 +247,14 @@ class JetStreamLog final : public SharedLog {
     return s == NATS_OK ? "" : ProblemText(n, s, jerr);
   }
 
+  static void OnSpot(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
+    auto* self = static_cast<JetStreamLog*>(closure);
+    const NatsCalls& n = *self->nats_;
+    if (self->deliverSpot_)
+      self->deliverSpot_(std::string_view(n.msgData(msg), static_cast<std::size_t>(n.msgDataLength(msg))));
+    n.msgDestroy(msg);
+  }
+
   static void OnClosed(natsConnection*, void* closure) { static_cast<JetStreamLog*>(closure)->closed_ = true; }
 
   static void OnMessage(natsConnection*, natsSubscription*, natsMsg* msg, void* closure) {
@@ -253,8 +281,10 @@ class JetStreamLog final : public SharedLog {
   natsConnection* nc_ = nullptr;
   jsCtx* js_ = nullptr;
   natsSubscription* sub_ = nullptr;
+  natsSubscription* spotSub_ = nullptr;
   NameClaim claim_;
   Deliver deliver_;
+  DeliverSpot deliverSpot_;
   std::atomic<bool> closed_{false};
 };
 

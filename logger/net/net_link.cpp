@@ -55,6 +55,23 @@ std::vector<NetDelivery> NetLink::TakeDelivered() {
   return out;
 }
 
+void NetLink::QueueSpot(std::string line) {
+  {
+    std::lock_guard lock(mutex_);
+    if (spotsOut_.size() >= kSpotQueueMax) spotsOut_.erase(spotsOut_.begin());
+    spotsOut_.push_back(std::move(line));
+    queued_ = true;
+  }
+  wake_.notify_all();
+}
+
+std::vector<std::string> NetLink::TakeSpots() {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  out.swap(spotsIn_);
+  return out;
+}
+
 NetReport NetLink::Report() const {
   std::lock_guard lock(mutex_);
   return report_;
@@ -96,6 +113,10 @@ void NetLink::PublishReport(bool connected, const std::string& problem) {
 void NetLink::Lost(const std::string& reason) {
   log_->Close();
   open_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    spotsOut_.clear();
+  }
   PublishReport(false, reason);
 }
 
@@ -137,6 +158,15 @@ LinkProblem NetLink::Connect() {
     after = lastSequence_;
   }
   problem.why = log_->Subscribe(after, [this](const SharedMessage& m) { Delivered(m); });
+  if (problem.why.empty())
+    problem.why = log_->SubscribeSpots([this](std::string_view line) {
+      {
+        std::lock_guard lock(mutex_);
+        if (spotsIn_.size() >= kSpotQueueMax) spotsIn_.erase(spotsIn_.begin());
+        spotsIn_.emplace_back(line);
+      }
+      if (changed_) changed_();
+    });
   return problem;
 }
 
@@ -209,11 +239,14 @@ void NetLink::Run() {
       identified = std::chrono::steady_clock::now();
     }
     std::vector<StationQso> pending;
+    std::vector<std::string> spots;
     {
       std::lock_guard lock(mutex_);
       pending = PendingQsos(outbox_);
+      spots.swap(spotsOut_);
       queued_ = false;
     }
+    for (const std::string& line : spots) log_->PublishSpot(line);
     PublishReport(true, "");
     std::string problem;
     for (const StationQso& qso : pending) {

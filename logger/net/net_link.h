@@ -36,6 +36,9 @@ struct NetResume {
   std::int64_t streamCreated = 0;
 };
 
+// Spot lines waiting either way beyond this are dropped, oldest first.
+constexpr std::size_t kSpotQueueMax = 500;
+
 // A clock further than this from the server's is shown.
 constexpr int kClockSkewLimitSeconds = 60;
 
@@ -76,6 +79,11 @@ class NetLink {
   void Queue(std::uint32_t nr, const QsoRecord& record, const StationLog& log);
   // What the shared log delivered since the last call, in order.
   std::vector<NetDelivery> TakeDelivered();
+  // A spot line for the other positions' band maps; sent when connected,
+  // dropped when the link is down (a spot is news only for minutes).
+  void QueueSpot(std::string line);
+  // The spot lines the other positions sent since the last call.
+  std::vector<std::string> TakeSpots();
   NetReport Report() const;
   // This position's QSOs the shared log has not stored yet, as of now.
   int Unsent() const;
@@ -120,6 +128,7 @@ class NetLink {
   std::uint64_t lastSequence_;
   std::int64_t streamCreated_;
   std::vector<NetDelivery> inbox_;
+  std::vector<std::string> spotsOut_, spotsIn_;  // both bounded by kSpotQueueMax
   NetReport report_;
   int clockSkew_ = 0;
   // When each of this position's messages was sent, by (number, version),

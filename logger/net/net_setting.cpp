@@ -90,6 +90,8 @@ std::string SubjectOf(std::string_view contest, std::string_view station) {
   return "zelmor." + Upper(contest) + "." + std::string(station);
 }
 
+std::string SpotSubjectOf(std::string_view contest) { return "zelmor-spot." + Upper(contest); }
+
 std::string ClaimSubjectOf(std::string_view contest, std::string_view station) {
   return "zelmor-claim." + Upper(contest) + "." + std::string(station);
 }

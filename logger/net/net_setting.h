@@ -45,5 +45,7 @@ std::string StreamNameOf(std::string_view contest);
 std::string SubjectOf(std::string_view contest, std::string_view station);
 // The subject on which a position's name is claimed: outside the stream.
 std::string ClaimSubjectOf(std::string_view contest, std::string_view station);
+// The subject of the station's spots: outside the stream too.
+std::string SpotSubjectOf(std::string_view contest);
 
 }  // namespace zelmor

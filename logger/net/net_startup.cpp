@@ -32,6 +32,8 @@ class RefusedLog final : public SharedLog {
   std::string Identify(StreamIdentity&) override { return why_; }
   std::string Subscribe(std::uint64_t, Deliver) override { return why_; }
   std::string Publish(const StationQso&) override { return why_; }
+  std::string PublishSpot(std::string_view) override { return why_; }
+  std::string SubscribeSpots(DeliverSpot) override { return why_; }
   bool Connected() override { return false; }
   void Close() override {}
 

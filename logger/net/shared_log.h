@@ -49,6 +49,12 @@ class SharedLog {
   virtual std::string Subscribe(std::uint64_t afterSequence, Deliver deliver) = 0;
   // Sends one QSO and waits until the server has stored it; "" or why not.
   virtual std::string Publish(const StationQso& qso) = 0;
+  // Spots between the station's positions, outside the log: a spot line
+  // sent to the others, and every spot line the others send, from a thread
+  // of the connection's own. Neither is kept by the server.
+  using DeliverSpot = std::function<void(std::string_view line)>;
+  virtual std::string PublishSpot(std::string_view line) = 0;
+  virtual std::string SubscribeSpots(DeliverSpot deliver) = 0;
   // False once the connection was lost.
   virtual bool Connected() = 0;
   virtual void Close() = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "logger/core/contest_file.h"
+#include "tests/support/nats_server.h"
 #include "tests/support/peer_process.h"
 #include "tests/support/rigctld.h"
 #include "tests/support/spot_node.h"
@@ -90,6 +91,48 @@ TEST_F(SpotsE2e, TheBandMapShowsThePolishSpotsAndCtrlUpTunesTheRadioToTheNext) {
   ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
   s->Type("y");
   EXPECT_EQ(s->WaitForExit(), 0);
+}
+
+TEST_F(SpotsE2e, ASpotFromOnePositionShowsOnTheOthersBandMapThroughTheSharedLog) {
+  if (!OnPath("rigctld") || !OnPath("rigctl")) GTEST_SKIP() << "rigctld/rigctl not installed (libhamlib-utils)";
+  if (NatsServerProgram().empty()) GTEST_SKIP() << "nats-server not installed (Debian package nats-server)";
+  fs::create_directories(dir_ + "/store");
+  NatsServer server(dir_ + "/store", "spots");
+  ASSERT_TRUE(server.Start());
+  Rigctld rig(FreeLocalPort(SOCK_STREAM));
+  ASSERT_TRUE(rig.Start()) << "rigctld did not start";
+  ASSERT_TRUE(rig.Set("F 14012300 M CW 500"));
+  const std::string parent = dir_;
+  std::vector<std::unique_ptr<TmuxSession>> positions;
+  for (const char* station : {"A", "B"}) {
+    dir_ = parent + "/" + station;
+    fs::create_directories(dir_);
+    WriteFile(dir_ + "/TEST.PAR", ContestFileText(TestStation("CW")));
+    std::vector<std::pair<std::string, std::string>> env = {{"ZELMOR_NET", server.Url()}, {"ZELMOR_STATION", station}};
+    if (station[0] == 'A') env.push_back({"ZELMOR_RIG", "rigctld:127.0.0.1:" + std::to_string(rig.port())});
+    positions.push_back(StartLogger(env));
+    ASSERT_TRUE(positions.back()->WaitForRow(2, "NET OK", 15000)) << positions.back()->Dump();
+  }
+  dir_ = parent;
+  TmuxSession& a = *positions[0];
+  TmuxSession& b = *positions[1];
+  b.Type("BANDMAP");
+  b.SendKeys({"Enter"});
+  ASSERT_TRUE(b.WaitForText("BAND MAP 20 m CW")) << b.Dump();
+  a.Type("SQ3ABC");
+  a.SendKeys({"Enter", "Enter", "Enter"});
+  a.Type("K");
+  a.SendKeys({"Enter"});
+  a.Type("SPOT");
+  a.SendKeys({"Enter"});
+  EXPECT_TRUE(a.WaitForText("SPOTTED: 14012.3 SQ3ABC")) << a.Dump();
+  EXPECT_TRUE(b.WaitForText("14012.3 SQ3ABC", 10000)) << b.Dump();
+  for (TmuxSession* s : {&a, &b}) {
+    s->SendKeys({"M-x"});
+    ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+    s->Type("y");
+    EXPECT_EQ(s->WaitForExit(), 0);
+  }
 }
 
 TEST_F(SpotsE2e, ANodeThatCannotBeReachedOrABadSettingIsSaidAndTheLoggerLogsOn) {

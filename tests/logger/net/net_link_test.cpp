@@ -213,6 +213,26 @@ TEST_F(NetLinkTest, TheServersTimeOnThisPositionsOwnMessagesShowsAClockThatIsOff
   }
 }
 
+TEST_F(NetLinkTest, SpotsGoToTheOtherPositionsAndComeFromThem) {
+  state_.up = true;
+  auto link = Start();
+  ASSERT_TRUE(Eventually([&] { return link->Report().connected; }));
+  link->QueueSpot("DX de A-ZL: 14012.3 SQ3ABC 1405Z");
+  ASSERT_TRUE(Eventually([&] {
+    std::lock_guard lock(state_.mutex);
+    return state_.spotsSent.size() == 1;
+  }));
+  {
+    std::lock_guard lock(state_.mutex);
+    EXPECT_EQ(state_.spotsSent[0], "DX de A-ZL: 14012.3 SQ3ABC 1405Z");
+    for (int i = 0; i < 600; ++i) state_.deliverSpot("DX de B-ZL: 7012.0 SP" + std::to_string(i) + "A 1405Z");
+  }
+  const std::vector<std::string> got = link->TakeSpots();
+  ASSERT_EQ(got.size(), kSpotQueueMax) << "bounded, the newest kept";
+  EXPECT_EQ(got.back(), "DX de B-ZL: 7012.0 SP599A 1405Z");
+  EXPECT_TRUE(link->TakeSpots().empty());
+}
+
 TEST(NetSettingTest, ServersAndStation) {
   const auto ok = ParseNetSetting("nats://a:4222,tls://u:p@b", "RUN1", "host", "id");
   ASSERT_TRUE(ok.net);

@@ -21,6 +21,8 @@ class RecorderSharedLog final : public SharedLog {
     std::vector<std::uint64_t> subscribedAfter;
     StreamIdentity identity{1, 1'000'000};  // made at 1, and holding more than any test reads
     Deliver deliver;
+    DeliverSpot deliverSpot;
+    std::vector<std::string> spotsSent;
     int opens = 0;
     // Delivers a message on `station`'s subject, stored now.
     void Send(std::uint64_t sequence, std::string_view data, std::string_view station = "B") {
@@ -52,6 +54,18 @@ class RecorderSharedLog final : public SharedLog {
     std::lock_guard lock(s_.mutex);
     if (!s_.up) return "connection lost";
     s_.stored.push_back(qso);
+    return "";
+  }
+  std::string PublishSpot(std::string_view line) override {
+    std::lock_guard lock(s_.mutex);
+    if (!s_.up) return "connection lost";
+    s_.spotsSent.emplace_back(line);
+    return "";
+  }
+  std::string SubscribeSpots(DeliverSpot deliver) override {
+    std::lock_guard lock(s_.mutex);
+    if (!s_.up) return "connection lost";
+    s_.deliverSpot = std::move(deliver);
     return "";
   }
   bool Connected() override { return s_.up; }
