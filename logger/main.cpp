@@ -55,7 +55,8 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
                         NetSettings{net, std::getenv("ZELMOR_STATION"), std::getenv("ZELMOR_NET_CREDS"),
                                     std::getenv("ZELMOR_NET_CA")},
                         WakeKeyWait);
-    const std::string clusterNotice = StartCluster(logger, std::getenv("ZELMOR_CLUSTER"), WakeKeyWait);
+    const std::string clusterNotice =
+        StartCluster(logger, std::getenv("ZELMOR_CLUSTER"), std::getenv("ZELMOR_SPOT_MINUTES"), WakeKeyWait);
     return notice.empty() ? clusterNotice : notice;
   };
   KeyerMachine machine;

@@ -31,4 +31,11 @@ ParsedClusterSetting ParseClusterSetting(std::string_view text) {
   return parsed;
 }
 
+int ParseSpotMinutes(std::string_view text) {
+  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  const int minutes = std::stoi(std::string(text));
+  return minutes >= 1 && minutes <= 120 ? minutes : 0;
+}
+
 }  // namespace zelmor

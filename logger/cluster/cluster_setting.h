@@ -22,4 +22,9 @@ struct ParsedClusterSetting {
 
 ParsedClusterSetting ParseClusterSetting(std::string_view text);
 
+// ZELMOR_SPOT_MINUTES: how long a spot is kept after it was last heard,
+// 1 to 120 minutes; 0 for a value that is not one.
+constexpr std::string_view kSpotMinutesSettingName = "ZELMOR_SPOT_MINUTES";
+int ParseSpotMinutes(std::string_view text);
+
 }  // namespace zelmor

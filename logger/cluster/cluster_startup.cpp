@@ -19,7 +19,12 @@ void StopRunningCluster() {
 
 }  // namespace
 
-std::string StartCluster(Logger& logger, const char* setting, std::function<void()> wake) {
+std::string StartCluster(Logger& logger, const char* setting, const char* minutes, std::function<void()> wake) {
+  if (minutes && *minutes) {
+    const int lifetime = ParseSpotMinutes(minutes);
+    if (lifetime == 0) return std::string(kSpotMinutesSettingName) + ": not 1 to 120 minutes: " + minutes;
+    logger.spots.lifetimeMicros = lifetime * kMinuteMicros;
+  }
   if (!setting || !*setting) return "";
   ParsedClusterSetting parsed = ParseClusterSetting(setting);
   if (parsed.nodes.empty()) return parsed.error;

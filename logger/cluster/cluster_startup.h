@@ -12,6 +12,7 @@ namespace zelmor {
 // contest's call. Returns a notice naming the setting when it cannot be
 // used (the logger logs on without spots), or "". `wake` wakes the main
 // thread's key wait.
-std::string StartCluster(Logger& logger, const char* setting, std::function<void()> wake);
+// `minutes`: ZELMOR_SPOT_MINUTES, the spots' lifetime (unset: 15).
+std::string StartCluster(Logger& logger, const char* setting, const char* minutes, std::function<void()> wake);
 
 }  // namespace zelmor

@@ -39,6 +39,13 @@ TEST(ClusterSettingTest, NodesOrWhyNot) {
   }
 }
 
+TEST(ClusterSettingTest, SpotMinutes) {
+  EXPECT_EQ(ParseSpotMinutes("15"), 15);
+  EXPECT_EQ(ParseSpotMinutes("1"), 1);
+  EXPECT_EQ(ParseSpotMinutes("120"), 120);
+  for (const char* bad : {"", "0", "121", "-5", "15m", "1000"}) EXPECT_EQ(ParseSpotMinutes(bad), 0) << bad;
+}
+
 TEST(ClusterLinesTest, LineEndsControlBytesLongLinesAndPrompts) {
   ClusterLines lines;
   EXPECT_EQ(lines.Feed("one\r\ntwo\nthree\rfo"), (std::vector<std::string>{"one", "two", "three"}));
