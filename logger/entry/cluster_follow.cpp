@@ -50,6 +50,9 @@ bool TakeOverCluster(Logger& logger) {
   const std::int64_t now = logger.clock.MonotonicMicros();
   if (const std::uint64_t handed = cluster.HandedSerial(); handed != f.handed) {
     f.handed = handed;
+    // What the last key changed on the screen goes out before the spots
+    // are taken in: the operator sees the key, not the spots' cost.
+    logger.console.Present();
     for (const SpotLine& spot : cluster.TakeSpots()) AddSpot(logger.spots, spot, now);
     if (std::string said = cluster.TakeAnnouncement(); !said.empty()) {
       logger.SpotAnnouncement = std::move(said);
