@@ -39,6 +39,11 @@ class Console {
   virtual bool WaitForInput() { return false; }
   // Shows the screen memory now (while a long job runs without reading keys).
   virtual void Present() {}
+  // The terminal's size in columns and rows (80x25 where none is known).
+  virtual void TerminalSize(int& cols, int& rows) {
+    cols = kScreenCols;
+    rows = kScreenRows;
+  }
   virtual void Beep() {}
   // Waits about ms milliseconds with the screen shown (the BIOS wait).
   virtual void Delay(int ms) = 0;

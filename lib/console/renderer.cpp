@@ -1,5 +1,7 @@
 #include "lib/console/renderer.h"
 
+#include <algorithm>
+
 #include "lib/console/cp437.h"
 
 namespace zelmor {
@@ -38,6 +40,43 @@ std::string AttrToSgr(std::uint8_t attr) {
   return s;
 }
 
+void Renderer::RenderSide(std::string& out, const SideMemory& side, int termCols, int termRows, int& shownAttr) {
+  const int cols = side.used ? std::min(kSideCols, termCols - kScreenCols) : 0;
+  const int rows = side.used ? std::min(kSideRows, termRows) : 0;
+  // A column given up, or a terminal grown or shrunk: what it showed there
+  // goes before anything is drawn again.
+  if (sideValid_ && (cols != sideCols_ || rows != sideRows_)) {
+    out += "\x1b[0m";
+    shownAttr = -1;
+    for (int row = 1; row <= sideRows_; ++row) {
+      MoveTo(out, kScreenCols + 1, row);
+      out += "\x1b[K";
+    }
+    sideValid_ = false;
+  }
+  sideCols_ = cols;
+  sideRows_ = rows;
+  for (int row = 1; row <= rows; ++row) {
+    int atCol = -1;
+    for (int col = 1; col <= cols; ++col) {
+      const auto i = static_cast<std::size_t>(((row - 1) * kSideCols + col - 1) * 2);
+      const std::uint8_t ch = side.cells[i], attr = side.cells[i + 1];
+      if (sideValid_ && sideFront_.cells[i] == ch && sideFront_.cells[i + 1] == attr) continue;
+      if (atCol != col) MoveTo(out, kScreenCols + col, row);
+      if (shownAttr != attr) {
+        out += AttrToSgr(attr);
+        shownAttr = attr;
+      }
+      const char32_t glyph = Cp437ToUnicode(ch == 0 ? ' ' : ch);
+      AppendUtf8(out, glyph);
+      sideFront_.cells[i] = ch;
+      sideFront_.cells[i + 1] = attr;
+      atCol = MayBeDrawnWide(glyph) ? -1 : col + 1;
+    }
+  }
+  sideValid_ = cols > 0;
+}
+
 std::string Renderer::Render(const Frame& frame, int termCols, int termRows) {
   std::string out;
   if (termCols < kScreenCols || termRows < kScreenRows) {
@@ -53,6 +92,7 @@ std::string Renderer::Render(const Frame& frame, int termCols, int termRows) {
   if (tooSmall_ || !valid_) {
     out += "\x1b[0m\x1b[2J";
     tooSmall_ = false;
+    sideValid_ = false;
   }
 
   int atCol = -1, atRow = -1;  // where the terminal's cursor is, when known
@@ -77,6 +117,7 @@ std::string Renderer::Render(const Frame& frame, int termCols, int termRows) {
     }
   }
   valid_ = true;
+  RenderSide(out, frame.side, termCols, termRows, shownAttr);
 
   if (!shapeValid_ || !(frame.shape == shownShape_)) {
     if (frame.shape.Hidden())

@@ -11,6 +11,7 @@ namespace zelmor {
 
 struct Frame {
   ScreenMemory memory;
+  SideMemory side;
   CursorShape shape;
   int cursorCol = 1, cursorRow = 1;  // absolute, 1-based
 };
@@ -29,14 +30,21 @@ class Renderer {
   // Forget what the terminal shows: the next frame is drawn whole.
   void Invalidate() {
     valid_ = false;
+    sideValid_ = false;
     tooSmall_ = false;  // a resized terminal may have lost the notice too
     shapeValid_ = false;
     shownCol_ = shownRow_ = -1;
   }
 
  private:
+  // Draws the side column right of the screen where the terminal has room.
+  void RenderSide(std::string& out, const SideMemory& side, int termCols, int termRows, int& shownAttr);
+
   ScreenMemory front_{};
   bool valid_ = false;
+  SideMemory sideFront_;
+  bool sideValid_ = false;
+  int sideCols_ = 0, sideRows_ = 0;  // the part of the side column last drawn
   bool tooSmall_ = false;
   CursorShape shownShape_;
   bool shapeValid_ = false;

@@ -239,4 +239,33 @@ void Screen::WriteCellAtCursor(std::uint8_t ch, std::uint8_t attr) {
   ++version_;
 }
 
+void Screen::WriteSide(int col, int row, std::string_view text, std::uint8_t attr) {
+  if (row < 1 || row > kSideRows || col < 1) return;
+  std::lock_guard lock(mutex_);
+  side_.used = true;
+  for (std::size_t i = 0; i < text.size() && col + static_cast<int>(i) <= kSideCols; ++i) {
+    const auto at = static_cast<std::size_t>(((row - 1) * kSideCols + col - 1 + static_cast<int>(i)) * 2);
+    side_.cells[at] = static_cast<std::uint8_t>(text[i]);
+    side_.cells[at + 1] = attr;
+  }
+  ++version_;
+}
+
+void Screen::ClearSide() {
+  std::lock_guard lock(mutex_);
+  side_ = SideMemory{};
+  ++version_;
+}
+
+std::string Screen::SideTextAt(int col, int row, int len) const {
+  std::string out;
+  for (int c = col; c < col + len && c <= kSideCols; ++c)
+    out += static_cast<char>(side_.cells[static_cast<std::size_t>(((row - 1) * kSideCols + c - 1) * 2)]);
+  return out;
+}
+
+std::uint8_t Screen::SideAttrAt(int col, int row) const {
+  return side_.cells[static_cast<std::size_t>(((row - 1) * kSideCols + col - 1) * 2 + 1)];
+}
+
 }  // namespace zelmor

@@ -54,6 +54,15 @@ constexpr FrameChars kSingleFrame = {218, 196, 191, 179, 179, 192, 196, 217};
 
 using ScreenMemory = std::array<std::uint8_t, kScreenBytes>;
 
+// Cells right of the 80x25 screen, for a terminal wider than 80 columns:
+// a program may keep a column there (the logger's band map), which the
+// renderer shows as far as the terminal has room, from its first row.
+constexpr int kSideCols = 40, kSideRows = 60;
+struct SideMemory {
+  bool used = false;  // nothing is drawn right of the screen until it is
+  std::array<std::uint8_t, kSideCols * kSideRows * 2> cells{};
+};
+
 class Screen {
  public:
   Screen();
@@ -127,6 +136,14 @@ class Screen {
   void WriteAttr(int x, int y, std::string_view text, std::uint8_t attr);
   void WriteAttrRun(int x, int y, std::uint8_t ch, int count, std::uint8_t attr);
 
+  // The side column: text at (col, row) of it, 1-based, cut at its edge;
+  // cleared (and no longer shown) by ClearSide. Under the screen's lock.
+  void WriteSide(int col, int row, std::string_view text, std::uint8_t attr);
+  void ClearSide();
+  const SideMemory& Side() const { return side_; }
+  std::string SideTextAt(int col, int row, int len) const;
+  std::uint8_t SideAttrAt(int col, int row) const;
+
   // Video BIOS: cursor shape, and the cell under the cursor.
   void SetCursorShape(CursorShape shape);
   CursorShape GetCursorShape() const { return shape_; }
@@ -144,6 +161,7 @@ class Screen {
 
   mutable std::mutex mutex_;
   ScreenMemory memory_{};
+  SideMemory side_;
   std::atomic<std::uint64_t> version_{0};
   Rect window_;
   int cursor_x_ = 1, cursor_y_ = 1;

@@ -47,6 +47,15 @@ class ScriptedConsole final : public Console {
   std::uint8_t ShiftState() override { return shift_; }
   void ClearCapsLock() override { shift_ &= static_cast<std::uint8_t>(~0x40); }
   void SetShiftState(std::uint8_t state) { shift_ = state; }
+  // A terminal of another size than 80x25.
+  void TerminalSize(int& cols, int& rows) override {
+    cols = cols_;
+    rows = rows_;
+  }
+  void SetTerminalSize(int cols, int rows) {
+    cols_ = cols;
+    rows_ = rows;
+  }
 
  private:
   std::deque<std::uint8_t> keys_;
@@ -54,6 +63,7 @@ class ScriptedConsole final : public Console {
   std::vector<int> delays_;
   std::vector<Tone> tones_;
   std::uint8_t shift_ = 0;
+  int cols_ = kScreenCols, rows_ = kScreenRows;
 };
 
 }  // namespace zelmor

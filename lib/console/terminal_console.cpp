@@ -51,6 +51,7 @@ void TerminalConsole::Present() {
   {
     std::lock_guard lock(screen().Mutex());
     frame.memory = screen().Memory();
+    frame.side = screen().Side();
   }
   frame.shape = screen().GetCursorShape();
   frame.cursorCol = screen().CursorCol();
@@ -64,6 +65,12 @@ void TerminalConsole::Present() {
   }
   unwritten_ = std::move(bytes);
   Flush();
+}
+
+void TerminalConsole::TerminalSize(int& cols, int& rows) {
+  cols = kScreenCols;
+  rows = kScreenRows;
+  terminal_.Size(cols, rows);
 }
 
 void TerminalConsole::Beep() { bell_ = true; }

@@ -30,6 +30,7 @@ class TerminalConsole final : public Console {
   std::uint8_t ReadKey() override;
   bool WaitForInput() override;
   void Present() override;
+  void TerminalSize(int& cols, int& rows) override;
   void Beep() override;
   void Delay(int ms) override;
   std::uint8_t ShiftState() override;

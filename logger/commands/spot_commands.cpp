@@ -5,6 +5,7 @@
 #include "logger/core/spot_line.h"
 #include "logger/net/net_link.h"
 #include "logger/rig/rig_link.h"
+#include "logger/screens/band_map.h"
 #include "logger/screens/score_panel.h"
 #include "logger/screens/settings_panel.h"
 
@@ -49,7 +50,7 @@ void SpotLastQso(Logger& logger) {
     return;
   }
   ShowNotice(logger, kNoticeRow, " Spotted: " + khz + " " + call + " ");
-  if (logger.BandMapShown) DrawScorePanel(logger, last);
+  if (BandMapVisible(logger)) DrawBandMap(logger);
 }
 
 }  // namespace zelmor

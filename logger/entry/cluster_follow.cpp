@@ -43,7 +43,7 @@ bool TakeOverCluster(Logger& logger) {
     if (!report.problem.empty() && report.problem != f.problem && report.connected == 0)
       ShowNotice(logger, kNoticeRow, (std::string(kClusterSettingName) + " " + report.problem).substr(0, kNoticeRoom));
     f.problem = report.problem;
-    if (logger.BandMapShown) DrawBandMap(logger);
+    if (BandMapVisible(logger)) DrawBandMap(logger);
   }
   // Between two keys this is all there is to do most of the time: a look
   // at two counters and the clock.
@@ -63,7 +63,8 @@ bool TakeOverCluster(Logger& logger) {
     f.agedMicros = now;
     AgeSpots(logger.spots, now);
   }
-  if (logger.BandMapShown && logger.spots.changes != changesBefore) {
+  // A terminal made wider or narrower gets its side map, or loses it.
+  if ((logger.spots.changes != changesBefore && BandMapVisible(logger)) || SideMapOutOfDate(logger)) {
     DrawBandMap(logger);
     drew = true;
   }
@@ -97,7 +98,7 @@ bool TakeNextSpot(Logger& logger, bool up) {
   }
   logger.flags.CallChanged = true;
   if (logger.rig) logger.rig->Tune(std::int64_t{found->tenthsKhz} * 100, mode);
-  if (logger.BandMapShown) DrawBandMap(logger);
+  if (BandMapVisible(logger)) DrawBandMap(logger);
   return true;
 }
 

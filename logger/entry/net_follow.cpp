@@ -97,7 +97,7 @@ bool TakeOverNet(Logger& logger) {
     bool kept = false;
     for (const std::string& line : spots)
       if (const auto spot = ParseSpotLine(line)) kept = AddSpot(logger.spots, *spot, now) || kept;
-    if (kept && logger.BandMapShown) DrawBandMap(logger);
+    if (kept && BandMapVisible(logger)) DrawBandMap(logger);
   }
   const std::vector<NetDelivery> delivered = net.TakeDelivered();
   if (delivered.empty()) return false;

@@ -41,7 +41,7 @@ bool TakeOverRadio(Logger& logger) {
     f.report = rig.Report();
     ShowNotice(logger, f, f.report);
     // The band map marks where the radio is.
-    if (logger.BandMapShown && f.report.hz != hzBefore) DrawBandMap(logger);
+    if (f.report.hz != hzBefore && BandMapVisible(logger)) DrawBandMap(logger);
   }
   // An older QSO is the operator's alone; a move waits for the new one.
   // Outside the contest bands the radio is doing something else: its mode

@@ -50,6 +50,9 @@ struct Logger : LoggerModel {
   std::shared_ptr<ClusterLink> cluster;
   SpotBook spots;
   bool BandMapShown = false;
+  // The band map right of the screen in a wide terminal, as last drawn
+  // (columns and rows; 0 when it is not shown).
+  int SideMapCols = 0, SideMapRows = 0;
   int LastSpotTenths = 0;
   std::string SpotAnnouncement;
   std::string ClusterStateText;

@@ -62,10 +62,10 @@ std::uint8_t BandMapAttr(const BandMapLine& line) {
   return line.fresh ? 0x3F : 0x31;  // white, blue
 }
 
-std::string BandMapText(const BandMapLine& line) {
+std::string BandMapText(const BandMapLine& line, std::size_t width) {
   const std::string khz = std::to_string(line.tenthsKhz / 10) + "." + std::to_string(line.tenthsKhz % 10);
   std::string text = khz + " " + (line.radio ? std::string("<") : line.call);
-  text.resize(static_cast<std::size_t>(kScorePanel.Width()), ' ');
+  text.resize(width, ' ');
   return text;
 }
 
@@ -73,7 +73,7 @@ SpotMark MarkOf(Logger& logger, const std::string& call, int band, int mode) {
   return Judge(logger, WorkedKeys(logger, band, mode), call, band);
 }
 
-BandMapInfo CollectBandMap(Logger& logger) {
+BandMapInfo CollectBandMap(Logger& logger, std::size_t room) {
   BandMapInfo info;
   const int band = logger.table.CurrentBand, mode = logger.table.CurrentMode;
   info.title = std::string(kBandTexts[static_cast<std::size_t>(band)]);
@@ -94,7 +94,6 @@ BandMapInfo CollectBandMap(Logger& logger) {
                radio);
   }
   // As many as the column holds, around the centre.
-  const std::size_t room = static_cast<std::size_t>(kScorePanel.Height() - 2);
   std::size_t first = 0;
   if (all.size() > room) {
     const auto at = std::lower_bound(all.begin(), all.end(), centre,
@@ -119,19 +118,76 @@ void DrawBandMap(Screen& screen, const BandMapInfo& info) {
   for (int row = 0; row < r.Height() - 2; ++row) {
     const auto i = static_cast<std::size_t>(row);
     if (i < info.lines.size())
-      screen.WriteAttr(r.x1, r.y1 + 1 + row, BandMapText(info.lines[i]), BandMapAttr(info.lines[i]));
+      screen.WriteAttr(r.x1, r.y1 + 1 + row, BandMapText(info.lines[i], width), BandMapAttr(info.lines[i]));
     else
       screen.WriteAttr(r.x1, r.y1 + 1 + row, padded(""), kStatusAttr);
   }
   screen.WriteAttr(r.x1, r.y2, padded(info.status), kStatusAttr);
 }
 
+namespace {
+
+// The side map's size in a wide terminal, 0 by 0 otherwise.
+void SideMapSize(Logger& logger, int& cols, int& rows) {
+  cols = rows = 0;
+  if (!logger.cluster && !logger.net) return;
+  int termCols = 0, termRows = 0;
+  logger.console.TerminalSize(termCols, termRows);
+  if (termCols < kWideTerminalCols || termRows < kScreenRows) return;
+  cols = std::min(kSideCols, termCols - kScreenCols);
+  rows = std::min(kSideRows, termRows);
+}
+
+void DrawSideMap(Screen& screen, const BandMapInfo& info, int cols, int rows) {
+  const auto width = static_cast<std::size_t>(cols);
+  const auto padded = [width](std::string text) {
+    text.resize(width, ' ');
+    return text;
+  };
+  screen.WriteSide(1, 1, padded(info.title), kTitleAttr);
+  for (int row = 2; row < rows; ++row) {
+    const auto i = static_cast<std::size_t>(row - 2);
+    if (i < info.lines.size())
+      screen.WriteSide(1, row, BandMapText(info.lines[i], width), BandMapAttr(info.lines[i]));
+    else
+      screen.WriteSide(1, row, padded(""), kStatusAttr);
+  }
+  screen.WriteSide(1, rows, padded(info.status), kStatusAttr);
+}
+
+}  // namespace
+
+bool BandMapVisible(Logger& logger) {
+  if (logger.BandMapShown) return true;
+  int cols = 0, rows = 0;
+  SideMapSize(logger, cols, rows);
+  return cols > 0 || cols != logger.SideMapCols || rows != logger.SideMapRows;
+}
+
+bool SideMapOutOfDate(Logger& logger) {
+  int cols = 0, rows = 0;
+  SideMapSize(logger, cols, rows);
+  return cols != logger.SideMapCols || rows != logger.SideMapRows;
+}
+
 void DrawBandMap(Logger& logger) {
   Screen& s = logger.screen();
-  const WindowState entry = s.SaveState();
-  s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  DrawBandMap(s, CollectBandMap(logger));
-  s.RestoreState(entry);
+  if (logger.BandMapShown) {
+    const WindowState entry = s.SaveState();
+    s.SetWindow(1, 1, kScreenCols, kScreenRows);
+    DrawBandMap(s, CollectBandMap(logger, static_cast<std::size_t>(kScorePanel.Height() - 2)));
+    s.RestoreState(entry);
+  }
+  int cols = 0, rows = 0;
+  SideMapSize(logger, cols, rows);
+  if (cols > 0) {
+    if (cols != logger.SideMapCols || rows != logger.SideMapRows) s.ClearSide();
+    DrawSideMap(s, CollectBandMap(logger, static_cast<std::size_t>(rows - 2)), cols, rows);
+  } else if (logger.SideMapCols > 0) {
+    s.ClearSide();
+  }
+  logger.SideMapCols = cols;
+  logger.SideMapRows = rows;
 }
 
 }  // namespace zelmor

@@ -32,15 +32,29 @@ struct BandMapInfo {
 
 // The attribute a line is drawn in.
 std::uint8_t BandMapAttr(const BandMapLine& line);
-// "14012.0 SP9XYZ", cut to the column.
-std::string BandMapText(const BandMapLine& line);
+// "14012.0 SP9XYZ", padded or cut to `width`.
+std::string BandMapText(const BandMapLine& line, std::size_t width);
+
+// A terminal this wide shows the band map right of the screen, always,
+// when there are spots to be had (nodes or a shared log).
+constexpr int kWideTerminalCols = 100;
 
 // The spots of the entry line's band and mode, marked, centred on the
-// radio's frequency (with a radio), else on the spot last taken.
-BandMapInfo CollectBandMap(Logger& logger);
+// radio's frequency (with a radio), else on the spot last taken; `room`
+// lines at most.
+BandMapInfo CollectBandMap(Logger& logger, std::size_t room);
+// In the statistics column.
 void DrawBandMap(Screen& screen, const BandMapInfo& info);
-// Collects and draws.
+// Whatever band map is to be seen, collected and drawn: in the statistics
+// column while BANDMAP shows it, right of the screen in a wide terminal
+// (and the side given up when the terminal is no longer wide).
 void DrawBandMap(Logger& logger);
+// Whether a band map is to be seen, so that a change of the spots, the
+// radio or the log is worth drawing it again; also true when the terminal
+// changed its width since the side map was drawn.
+bool BandMapVisible(Logger& logger);
+// Whether the terminal's width no longer matches the side map drawn.
+bool SideMapOutOfDate(Logger& logger);
 
 // The mark of a spotted call on a band and mode (the whole station's log,
 // the call database's province).

@@ -88,6 +88,7 @@ void DrawScorePanel(Logger& logger, int n) {
     return;
   }
   DrawScorePanel(logger.screen(), TallyScore(logger, n));
+  if (BandMapVisible(logger)) DrawBandMap(logger);  // the side map, in a wide terminal
 }
 
 }  // namespace zelmor

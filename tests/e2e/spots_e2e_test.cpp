@@ -30,9 +30,10 @@ class SpotsE2e : public ::testing::Test {
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
   }
-  std::unique_ptr<TmuxSession> StartLogger(std::vector<std::pair<std::string, std::string>> env) {
+  std::unique_ptr<TmuxSession> StartLogger(std::vector<std::pair<std::string, std::string>> env, int cols = 80,
+                                           int rows = 25) {
     env.push_back({"ZELMOR_COM1", "virtual"});
-    auto s = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_, env);
+    auto s = std::make_unique<TmuxSession>(BuiltProgram("zelmor") + " test", dir_, env, cols, rows);
     EXPECT_TRUE(s->WaitForText("STATISTICS")) << s->Dump();
     return s;
   }
@@ -133,6 +134,31 @@ TEST_F(SpotsE2e, ASpotFromOnePositionShowsOnTheOthersBandMapThroughTheSharedLog)
     s->Type("y");
     EXPECT_EQ(s->WaitForExit(), 0);
   }
+}
+
+TEST_F(SpotsE2e, AWideTerminalShowsTheBandMapRightOfTheScreenWithoutACommand) {
+  SpotNode node("login: ");
+  auto s = StartLogger({{"ZELMOR_CLUSTER", node.Setting()}}, 120, 30);
+  ASSERT_TRUE(s->WaitForRow(3, "CL 1/1", 10000)) << s->Dump();
+  ASSERT_TRUE(node.Send("DX de SP5ABC:     14025.0  SP9XYZ       CQ TEST                        1234Z\r\n"
+                        "DX de W3LPL:      14011.5  SQ2ABC       cq                             1236Z\r\n"));
+  EXPECT_TRUE(s->WaitForRow(1, "BAND MAP 20 m CW", 5000)) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(2, "14011.5 SQ2ABC")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(3, "14025.0 SP9XYZ")) << s->Dump();
+  // The 80x25 screen is as it always is, its statistics in their place.
+  const std::vector<std::string> screen = s->Screen();
+  EXPECT_NE(screen[2].find("STATISTICS"), std::string::npos) << s->Dump();
+  // Narrower than 100 columns: the side map goes; wider again: it is back.
+  s->Resize(90, 30);
+  EXPECT_TRUE(s->WaitForRow(1, "TIME -", 3000)) << s->Dump();
+  EXPECT_FALSE(s->WaitForText("BAND MAP", 1000)) << s->Dump();
+  s->Resize(120, 30);
+  s->Type("S");  // any key, or a spot, brings the follower round
+  EXPECT_TRUE(s->WaitForRow(1, "BAND MAP 20 m CW", 5000)) << s->Dump();
+  s->SendKeys({"BSpace", "M-x"});
+  ASSERT_TRUE(s->WaitForText("Are you sure ?")) << s->Dump();
+  s->Type("y");
+  EXPECT_EQ(s->WaitForExit(), 0);
 }
 
 TEST_F(SpotsE2e, ANodeThatCannotBeReachedOrABadSettingIsSaidAndTheLoggerLogsOn) {

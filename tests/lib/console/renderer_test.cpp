@@ -130,3 +130,49 @@ TEST(Renderer, SmallTerminalShowsTheNoticeOnceAndTheScreenWhenBigAgain) {
 
 }  // namespace
 }  // namespace zelmor
+
+namespace zelmor {
+namespace {
+
+// A side column written "AB" at its top, white on blue.
+Frame FrameWithSide() {
+  Frame f = BlankFrame();
+  f.side.used = true;
+  for (int i = 0; i < 2; ++i) {
+    f.side.cells[static_cast<std::size_t>(i * 2)] = static_cast<std::uint8_t>('A' + i);
+    f.side.cells[static_cast<std::size_t>(i * 2 + 1)] = 0x1F;
+  }
+  return f;
+}
+
+TEST(RendererSide, TheSideColumnShowsWhereTheTerminalHasRoomAndGoesWhenGivenUp) {
+  Renderer r;
+  Frame f = FrameWithSide();
+  // 80 columns: no room, nothing of it.
+  const std::string narrow = r.Render(f, 80, 25);
+  EXPECT_EQ(narrow.find("\x1b[1;81H"), std::string::npos);
+  EXPECT_EQ(narrow.find("AB"), std::string::npos);
+
+  // 100 columns: 20 of its 40, from the first row, the screen left alone.
+  r.Invalidate();
+  const std::string wide = r.Render(f, 100, 30);
+  const std::size_t at = wide.find("\x1b[1;81H" + AttrToSgr(0x1F) + "AB");
+  EXPECT_NE(at, std::string::npos) << wide;
+  EXPECT_NE(wide.find("\x1b[30;81H"), std::string::npos) << "every row of a taller terminal";
+  EXPECT_EQ(wide.find("\x1b[1;101H"), std::string::npos) << "nothing beyond the terminal";
+  EXPECT_EQ(r.Render(f, 100, 30), "") << "nothing changed, nothing sent";
+
+  // A cell changed: that cell alone.
+  f.side.cells[2] = 'X';
+  EXPECT_EQ(r.Render(f, 100, 30), "\x1b[1;82H" + AttrToSgr(0x1F) + "X\x1b[1;1H");
+
+  // Given up: its rows are cleared from column 81 on.
+  f.side.used = false;
+  const std::string gone = r.Render(f, 100, 30);
+  EXPECT_NE(gone.find("\x1b[1;81H\x1b[K"), std::string::npos) << gone;
+  EXPECT_NE(gone.find("\x1b[30;81H\x1b[K"), std::string::npos) << gone;
+  EXPECT_EQ(r.Render(f, 100, 30), "");
+}
+
+}  // namespace
+}  // namespace zelmor
