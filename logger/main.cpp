@@ -93,6 +93,8 @@ constexpr std::string_view kUsage =
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
     "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"
+    "  ZELMOR_NET                the shared log: nats://HOST[:PORT], several with commas\n"
+    "  ZELMOR_STATION            this position's name in the shared log (1-8 characters)\n"
     "Keys where a terminal lacks them:\n"
     "  Ctrl-J  does the work of Ctrl-Enter\n"
     "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";
