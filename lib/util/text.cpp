@@ -36,4 +36,16 @@ std::string HexText(std::uint32_t v) {
   return out;
 }
 
+std::string CutWithEllipsis(std::string_view s, std::size_t width) {
+  constexpr std::string_view kEllipsis = "...";
+  if (s.size() <= width) return std::string(s);
+  if (width <= kEllipsis.size()) return std::string(kEllipsis.substr(0, width));
+  return std::string(s.substr(0, width - kEllipsis.size())) + std::string(kEllipsis);
+}
+
+std::string FitValueBeforeReason(std::string_view value, std::string_view reason, std::size_t width) {
+  const std::size_t room = width > reason.size() ? width - reason.size() : 0;
+  return CutWithEllipsis(value, room) + std::string(reason);
+}
+
 }  // namespace zelmor

@@ -32,6 +32,10 @@ TEST(TextRoutines, Cases) {
       {"hex of 256", HexText(256), "100"},
       {"hex of bit 31", HexText(std::uint32_t{1} << 31), "80000000"},
       {"hex of all ones", HexText(0xFFFFFFFFu), "FFFFFFFF"},
+      {"cut: fits whole", CutWithEllipsis("winkeyer:/dev/ttyUSB9", 21), "winkeyer:/dev/ttyUSB9"},
+      {"cut: at the end", CutWithEllipsis("nats://127.0.0.1:4222", 12), "nats://12..."},
+      {"cut: no room but the dots", CutWithEllipsis("abcdef", 2), ".."},
+      {"cut: empty", CutWithEllipsis("", 0), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }

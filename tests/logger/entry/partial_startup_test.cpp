@@ -49,7 +49,7 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   EXPECT_FALSE(StartWithScp(std::string("CALLS.SCP")));  // waiting on the notice
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
-  EXPECT_NE(screen.find("CALLS.SCP: Is a directory; partial calls without it Press"), std::string::npos)
+  EXPECT_NE(screen.find("CALLS.SCP: Is a directory; partial calls without it - Press"), std::string::npos)
       << screen;
 
   console_ = nullptr;
