@@ -27,8 +27,9 @@ class PartialIndexer {
 
   // Starts indexing `known` (the known calls as SetKnownCalls left them)
   // and the log's calls `logged` (LoggedCallsOf); a build under way is
-  // given up first.
-  void Start(std::vector<std::string> known, std::vector<PString<14>> logged);
+  // given up first. The calls of the SCP file `scpFile` (ReadScpFile), if
+  // one is named, are read there and join the known calls.
+  void Start(std::vector<std::string> known, std::vector<PString<14>> logged, std::string scpFile = "");
   // The finished indexes, handed over once; nothing while the worker is at
   // work, and nothing after Cancel.
   std::optional<PartialSources> TakeIfReady();

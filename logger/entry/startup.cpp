@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <memory>
 
 #include "lib/console/fatal.h"
@@ -91,28 +92,25 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   return notice;
 }
 
-// The calls the partial list knows besides the log, read now and indexed
-// later (see StartPartialIndex); a notice when the SCP file is there but
-// cannot be read.
+// The calls the partial list knows besides the log: the database's now,
+// the SCP file's once the worker has read it (see StartPartialIndex). A
+// notice, naming the setting and the path, when the SCP file is there but
+// will not be read.
 std::string IndexPartialSources(Logger& logger) {
-  const std::string scp = LocateScpFile(logger.ScpSetting);
-  std::vector<std::string> calls;
-  const int err = ReadScpFile(scp, calls);
-  std::vector<std::string> known = DatabaseCalls(logger.db);
-  known.insert(known.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
-  SetKnownCalls(logger.partials, std::move(known));
-  if (err == 0) return "";
-  // One line of the error box: the file's own name, not its whole path.
-  const std::string name = scp.substr(scp.find_last_of('/') + 1);
-  return name + ": " + std::strerror(err) + "; partial calls without it ";
+  logger.ScpFile = LocateScpFile(logger.ScpSetting);
+  SetKnownCalls(logger.partials, DatabaseCalls(logger.db));
+  const std::string problem = ScpFileProblem(logger.ScpFile);
+  if (problem.empty()) return "";
+  const std::string where = (logger.ScpSetting ? "ZELMOR_SCP=" : "") + std::exchange(logger.ScpFile, "");
+  return where + ": " + problem + "; partial calls without it ";
 }
 
-// The partial list's indexes are built on a worker once the main screen is
-// up, from copies of the calls; until they arrive the list is made by a
-// plain pass over the calls, which gives the same list more slowly.
+// The SCP file is read and the partial list's indexes are built on a worker
+// once the main screen is up, from copies of the calls; until they arrive
+// the list is made by a plain pass over the database's calls.
 void StartPartialIndex(Logger& logger) {
   if (logger.partials.indexed || logger.partialIndexer.Busy()) return;
-  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
+  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table), logger.ScpFile);
 }
 
 bool HasKeyingPort(const PortTable& ports) {
