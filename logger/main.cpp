@@ -59,8 +59,9 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.catPtt = RigPttSwitch(logger.rig);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
   KeyerOpeners openers;
-  openers.cwdaemon = OpenCwdaemon;
-  openers.winKeyer = OpenWinKeyer;
+  // Their threads wake the entry line when a keyer goes, floods or stops answering.
+  openers.cwdaemon = [](const std::string& host, int port) { return OpenCwdaemon(host, port, WakeKeyWait); };
+  openers.winKeyer = [](const std::string& device) { return OpenWinKeyer(device, WakeKeyWait); };
   if (logger.rig) openers.rig = [&logger] { return OpenRigKeyer(logger); };
   machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());

@@ -8,6 +8,7 @@
 #include "logger/entry/key_table.h"
 #include "logger/screens/main_screen.h"
 #include "logger/keyer/messages.h"
+#include "logger/entry/keyer_follow.h"
 #include "logger/entry/net_follow.h"
 #include "logger/entry/rig_follow.h"
 
@@ -99,13 +100,15 @@ int BasicExit(KeyCode key) {
 }
 
 // The call field's wait for a key: while none is waiting, the radio's
-// report and what the other positions logged are taken in. True when the
-// radio moved the entry line (the editor then ends as after a band key).
-// At once without a radio or a shared log.
+// report, the external keyer's trouble and what the other positions logged
+// are taken in. True when the radio moved the entry line (the editor then
+// ends as after a band key). At once without a radio, an external keyer or
+// a shared log.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net) return false;
+  if (!logger.rig && !logger.net && !FollowsExternalKeyer(logger)) return false;
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
+    TakeOverKeyer(logger);
     if (TakeOverNet(logger)) f.PlaceCursor();
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a

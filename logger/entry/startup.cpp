@@ -20,6 +20,7 @@
 #include "logger/screens/clock_dialogs.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
+#include "logger/entry/keyer_follow.h"
 #include "logger/keyer/external_keyer.h"
 #include "logger/core/partial_sources.h"
 #include "logger/core/scp_file.h"
@@ -35,13 +36,6 @@ namespace {
 
 constexpr int kNoKeyingPortRow = 19;
 constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
-
-// The settings panel's port field: the external keyer while it keys, else
-// the port the keyer binds.
-std::string PanelPortName(const Logger& logger) {
-  if (logger.keyer && UsesExternalKeyer(*logger.keyer)) return logger.keyer->machine.external.name;
-  return KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest));
-}
 
 // The contests already in the directory, and below them the prompt for the
 // one to open or create; nothing when Esc leaves the program.
@@ -204,7 +198,11 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     SetClock(logger);
     s.RestoreState(entry);
   }
-  if (logger.keyer) InstallKeyer(logger);
+  if (logger.keyer) {
+    InstallKeyer(logger);
+    // An external keyer is named once it has opened.
+    if (externalKeys) DrawPanelPortRow(logger, PanelPortName(logger));
+  }
   logger.console.SetIdleTask(
       [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
         files();

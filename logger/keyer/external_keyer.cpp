@@ -25,7 +25,8 @@ std::string BindExternalKeyer(Keyer& keyer) {
     if (keyer.backEnd) keyer.backEnd->Speed(keyer.TimingSpeed);
   }
   keyer.PortProblem = problem.empty() ? "" : FitValueBeforeReason(external.setting, ": " + problem, kProblemShown);
-  keyer.KeyingPortName = external.name;
+  // A keyer that could not be opened is no port of the panel's.
+  keyer.KeyingPortName = keyer.backEnd ? external.name : "";
   return keyer.KeyingPortName;
 }
 

@@ -115,15 +115,17 @@ void ReleaseLinesHeld(Keyer& keyer) {
 std::string BindKeyingPort(Logger& logger, std::uint16_t reg) {
   Keyer& keyer = *logger.keyer;
   std::string name;
+  bool external = false;
   {
     std::lock_guard lock(keyer.mutex);
-    name = UsesExternalKeyer(keyer) ? BindExternalKeyer(keyer) : BindMatching(logger, keyer, reg);
+    external = UsesExternalKeyer(keyer);
+    name = external ? BindExternalKeyer(keyer) : BindMatching(logger, keyer, reg);
     if (!name.empty()) {
       PttLine(keyer, false);
       StopKeyingHeld(logger, keyer);
     }
   }
-  if (!name.empty()) ReportPortProblem(logger);
+  if (!name.empty() || external) ReportPortProblem(logger);
   return name;
 }
 
