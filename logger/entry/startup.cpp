@@ -115,6 +115,22 @@ bool HasKeyingPort(const PortTable& ports) {
   return false;
 }
 
+// A contest set up where there was no port keys through none, even once a
+// port is here: the operator is told the command that binds the first one,
+// which is not bound behind their back. "" when the contest's port is here.
+std::string UnboundPortNotice(const Logger& logger) {
+  if (!KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)).empty()) return "";
+  const auto first = [](const auto& devices, const char* kind) -> std::string {
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      if (!devices[i].empty())
+        return std::string(" No keying port in this contest - type ") + kind + std::to_string(i + 1) +
+               " to key through " + devices[i] + " ";
+    return "";
+  };
+  const std::string com = first(logger.ports.com, "COM");
+  return com.empty() ? first(logger.ports.lpt, "LPT") : com;
+}
+
 }  // namespace
 
 std::string ContestNameFromArgument(const std::string& argument) { return UpcaseText(argument).substr(0, 8); }
@@ -181,6 +197,12 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   // Without any keying port the sidetone sounds and nothing is keyed: say
   // so once, with the setting that gives the keyer a port.
   if (!HasKeyingPort(logger.ports) && !externalKeys) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
+  // A port from another machine has its own notice below.
+  if (const std::string unbound = UnboundPortNotice(logger); !unbound.empty() && !externalKeys && portNotice.empty()) {
+    const WindowState entry = s.SaveState();
+    ShowStatus(logger, kScreenCols - 1, CutWithEllipsis(unbound, kScreenCols - 3));
+    s.RestoreState(entry);
+  }
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
