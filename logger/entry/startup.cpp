@@ -35,6 +35,9 @@ namespace zelmor {
 namespace {
 
 constexpr int kNoKeyingPortRow = 19;
+// An error box shows 63 places of a message that ends in a full stop: a
+// long path gives way at its end, the reason is read whole.
+constexpr std::size_t kNoticeRoom = 63;
 constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
 
 // The contests already in the directory, and below them the prompt for the
@@ -96,7 +99,7 @@ std::string IndexPartialSources(Logger& logger) {
   const std::string problem = ScpFileProblem(logger.ScpFile);
   if (problem.empty()) return "";
   const std::string where = (logger.ScpSetting ? "ZELMOR_SCP=" : "") + std::exchange(logger.ScpFile, "");
-  return where + ": " + problem + "; partial calls without it ";
+  return FitValueBeforeReason(where, ": " + problem + "; not read.", kNoticeRoom);
 }
 
 // The SCP file is read and the partial list's indexes are built on a worker

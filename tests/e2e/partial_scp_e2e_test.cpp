@@ -97,9 +97,11 @@ TEST(PartialScpSourcesE2e, TheMainScreenComesAtOnceAndSigtermEndsTheLogger) {
     TmuxSession s(BuiltProgram("zelmor") + " test", dir, env);
     ASSERT_TRUE(s.WaitForText("STATISTICS")) << s.Dump();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-    if (!c.notice.empty())
-      EXPECT_TRUE(s.WaitForText("ZELMOR_SCP=" + c.file.substr(0, 20))) << s.Dump();
-    if (!c.notice.empty()) EXPECT_TRUE(s.WaitForText(c.notice)) << s.Dump();
+    // The setting and the path from its start, the reason whole.
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(s.WaitForText("ZELMOR_SCP=" + c.file.substr(0, 15))) << s.Dump();
+      EXPECT_TRUE(s.WaitForText(c.notice + "; not read.")) << s.Dump();
+    }
     ::kill(s.PanePid(), SIGTERM);
     EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
   }

@@ -112,8 +112,8 @@ TEST_P(ErrorBoxWidth, HalfTheMessageRoundedPlusEightAtMost39) {
   FixedClock clock;
   ScriptedConsole console(clock);
   PopupStack stack;
-  // Ending in its blank, as the fixed messages do.
-  const std::string message = c.length == 0 ? "" : std::string(static_cast<std::size_t>(c.length - 1), 'm') + " ";
+  // Ending in a full stop and its blank, as the fixed messages do.
+  const std::string message = c.length == 0 ? "" : std::string(static_cast<std::size_t>(c.length - 2), 'm') + ". ";
   EXPECT_THROW(ErrorBox(console, stack, message), ScriptEnded);
   const Screen& s = console.screen();
   EXPECT_EQ(s.CharAt(c.x1, 12), 201);

@@ -298,7 +298,7 @@ TEST_F(NotebookTest, TheIdleSaveWritesChangedNotesAndReportsAFailureOnce) {
   logger_.notes.NotesUnsaved = true;
   std::filesystem::create_directory("TEST.NOT");
   EXPECT_THROW(AutoSaveNotes(logger_, state, t0), ScriptEnded);  // the box waits for Esc
-  EXPECT_NE(screen().RowText(13).find("TEST.NOT not written: Is a directory Press"), std::string::npos)
+  EXPECT_NE(screen().RowText(13).find("TEST.NOT not written: Is a directory - Press"), std::string::npos)
       << screen().RowText(13);
   EXPECT_FALSE(state.showing);
   EXPECT_TRUE(logger_.notes.NotesUnsaved);

@@ -58,7 +58,7 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   EXPECT_FALSE(StartWithScp(std::string("CALLS.SCP")));  // waiting on the notice
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
-  EXPECT_NE(screen.find("ZELMOR_SCP=CALLS.SCP: Is a directory; partial calls without it"), std::string::npos)
+  EXPECT_NE(screen.find("ZELMOR_SCP=CALLS.SCP: Is a directory; not read. Press"), std::string::npos)
       << screen;
 
   console_ = nullptr;

@@ -55,7 +55,6 @@ TEST_F(PortProblemTest, TheDevicePathIsCutOnlyAtItsEndAndOnlyWhenItMust) {
     rec_.problem = c.problem;
     EXPECT_THROW(BindKeyingPort(logger_, kLpt1), ScriptEnded);
     EXPECT_TRUE(BoxShows(c.shown)) << logger_.screen().RowText(13);
-    console_.Press(keys::kEsc);
   }
 }
 
