@@ -45,6 +45,8 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   Logger logger(console, DiscoverPorts());
   StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
+  // The SCP file's calls reach a call already typed as soon as they are read.
+  logger.partialIndexer.SetWhenReady(WakeKeyWait);
   if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
     logger.contestLoaded = [&logger, net] { StartNet(logger, net, std::getenv("ZELMOR_STATION"), WakeKeyWait); };
   KeyerMachine machine;

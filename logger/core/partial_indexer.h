@@ -5,6 +5,7 @@
 // nothing else; the main thread takes the result over at its next partial
 // check and brings it up to the QSOs logged or edited meanwhile.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ class PartialIndexer {
   std::optional<PartialSources> TakeIfReady();
   // Gives the build up and waits for the worker.
   void Cancel();
+  // Run on the worker once the result waits to be taken, so that a key
+  // wait can take it over at once (it must be safe from any thread).
+  void SetWhenReady(std::function<void()> whenReady) { whenReady_ = std::move(whenReady); }
   // True from Start until the result is taken or the build given up.
   bool Busy() const { return job_ != nullptr; }
   // True once the result waits to be taken.
@@ -48,6 +52,7 @@ class PartialIndexer {
   };
   std::unique_ptr<Job> job_;
   std::thread worker_;
+  std::function<void()> whenReady_;
 };
 
 // Takes the indexes over into `sources` when `indexer` has them ready;

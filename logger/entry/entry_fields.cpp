@@ -99,17 +99,26 @@ int BasicExit(KeyCode key) {
   }
 }
 
+// The partial list's indexes, with the SCP file's calls, once the worker
+// has them: the list of the call typed so far is drawn again with them.
+void TakeOverPartialIndex(Logger& logger, FieldEdit& f) {
+  if (!AdoptPartialIndex(logger.partials, logger.partialIndexer)) return;
+  if (PartialCheckWanted(logger, f.Length())) PartialCheck(logger, f.text);
+  f.PlaceCursor();
+}
+
 // The call field's wait for a key: while none is waiting, the radio's
-// report, the external keyer's trouble and what the other positions logged
-// are taken in. True when the radio moved the entry line (the editor then
-// ends as after a band key). At once without a radio, an external keyer or
-// a shared log.
+// report, the external keyer's trouble, what the other positions logged
+// and the partial list's indexes are taken in. True when the radio moved
+// the entry line (the editor then ends as after a band key). At once
+// without a radio, an external keyer, a shared log or indexes on the way.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net && !FollowsExternalKeyer(logger)) return false;
+  if (!logger.rig && !logger.net && !FollowsExternalKeyer(logger) && !logger.partialIndexer.Busy()) return false;
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
     TakeOverKeyer(logger);
     if (TakeOverNet(logger)) f.PlaceCursor();
+    TakeOverPartialIndex(logger, f);
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a
     // console that cannot wait so leaves the key to the caller.
