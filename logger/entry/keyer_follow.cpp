@@ -3,6 +3,7 @@
 #include "lib/util/text.h"
 #include "logger/keyer/external_keyer.h"
 #include "logger/keyer/keyer.h"
+#include "logger/keyer/lines.h"
 #include "logger/rig/rig_link.h"
 #include "logger/screens/main_screen.h"
 #include "logger/screens/settings_panel.h"
@@ -53,6 +54,10 @@ void TakeOverKeyer(Logger& logger) {
   if (text == keyer.NoticeShown) return;
   const bool wasShown = !keyer.NoticeShown.empty();
   keyer.NoticeShown = text;
+  // A keyer in trouble (gone, flooding, stuck) ends the message as Esc
+  // would: what is left of it would come out late, after the keyer is
+  // back, and the next message key starts afresh.
+  if (!text.empty() && !wasShown) StopKeying(logger);
   Screen& s = logger.screen();
   const WindowState entry = s.SaveState();
   if (text.empty()) {

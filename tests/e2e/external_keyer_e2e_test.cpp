@@ -247,7 +247,9 @@ TEST_F(WinKeyerE2e, AKeyerUnpluggedMidMessageIsANoticeCostsNoCpuAndKeysAgainWhen
   s->SendKeys({"F1"});
   ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().size() >= 2; })) << emulator_.Sent();
   emulator_.Unplug();
-  ASSERT_TRUE(s->WaitForRow(7, "winkeyer:" + device + ": gone (")) << s->Dump();
+  // The keyer by its setting (a long path cut at its end) and the reason whole.
+  ASSERT_TRUE(s->WaitForRow(7, ": gone (")) << s->Dump();
+  EXPECT_NE(s->Screen()[6].find(" winkeyer:" + device.substr(0, 12)), std::string::npos) << s->Dump();
   const double before = CpuSeconds(s->PanePid());
   ::usleep(2'000'000);
   EXPECT_LT(CpuSeconds(s->PanePid()) - before, 0.3) << "CPU seconds in 2 s while the keyer is gone";

@@ -65,12 +65,14 @@ class WinKeyerEmulator {
   }
   // A new pty; the link, if any, points at it.
   void Plug() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    // Close-on-exec: a program started meanwhile (the tmux of an end-to-end
+    // test) must not hold the pty up after an unplug.
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     ::grantpt(master_);
     ::unlockpt(master_);
     device_ = ::ptsname(master_);
     // Held open here so the pty stays up between the logger's opens.
-    slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
+    slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios t{};
     ::tcgetattr(slave_, &t);
     ::cfmakeraw(&t);
