@@ -17,6 +17,12 @@ std::string StripChar(std::string_view s, char c) {
   return out;
 }
 
+std::string_view TrimBlanks(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
 std::string UpcaseText(std::string_view s) {
   // Plain ASCII letters only; bytes above 127 are code-page characters and
   // stay as typed.

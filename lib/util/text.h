@@ -8,6 +8,8 @@ namespace zelmor {
 std::string StripChar(std::string_view s, char c);  // every c removed
 std::string UpcaseText(std::string_view s);         // a..z only
 std::string HexText(std::uint32_t v);               // no leading zeros, "" for 0
+// The text without the blanks and tabs before and after it.
+std::string_view TrimBlanks(std::string_view s);
 // The text whole when it fits in `width`, else cut at its end, the last
 // three places "..." (a value is read from its start: a path, an address).
 std::string CutWithEllipsis(std::string_view s, std::size_t width);

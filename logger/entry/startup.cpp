@@ -64,12 +64,12 @@ std::optional<std::string> PromptContestName(Logger& logger) {
 }
 
 // Loads the contest's files; returns a notice for the operator, if any, and
-// in `portNotice` one for a keying port this machine does not have.
-std::string LoadContest(Logger& logger, std::string& portNotice) {
+// in `contestRead` how the contest file was read (its notices).
+std::string LoadContest(Logger& logger, ContestFileStatus& contestRead) {
   const ContestFileStatus status = ReadContestFile(logger.ParFileName, logger.ports, logger.contest);
   if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
   if (!status.Ok()) FatalMessage(status.message);
-  portNotice = status.portNotice;
+  contestRead = status;
   // A CW-only contest starts in CW; a log's last QSO then sets the mode.
   if (logger.contest.ModeCategory == "CW") logger.table.CurrentMode = kModeCw;
   if (!FileExists(logger.LogFileName)) return "";
@@ -175,8 +175,9 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
 
   DrawMainScreen(logger);
-  std::string portNotice;
-  const std::string notice = LoadContest(logger, portNotice);
+  ContestFileStatus contestRead;
+  const std::string notice = LoadContest(logger, contestRead);
+  const std::string& portNotice = contestRead.portNotice;
   LoadContestNotes(logger);
   if (logger.contestLoaded) logger.contestLoaded();
   const std::string scpNotice = IndexPartialSources(logger);
@@ -211,7 +212,8 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice}) {
+  for (const std::string& text :
+       {notice, contestRead.settingsNotice, externalKeys ? std::string() : portNotice, scpNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);

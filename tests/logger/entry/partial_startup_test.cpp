@@ -71,6 +71,22 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SQ5XYZ"}));
 }
 
+// A switch line the logger cannot read is named in a notice; the contest
+// opens with the rest of its file, and the switch as it was.
+TEST_F(PartialStartupTest, AnScpSwitchThatCannotBeReadIsNamedAndTheContestOpens) {
+  Put("TEST.PAR", ContestFileText(TestStation()).substr(0, ContestFileText(TestStation()).rfind("SCP=")) +
+                      "SCP=maybe\r\nRIG=1\r\n");
+  EXPECT_FALSE(StartWithScp(std::string()));  // waiting on the notice
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
+  EXPECT_NE(screen.find("TEST.PAR line 23: \"SCP=maybe\" not ON/OFF; SCP stays ON. Press"),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(logger_->contest.ScpOn);
+  EXPECT_EQ(logger_->contest.OwnCall, TestStation().OwnCall);
+  EXPECT_EQ(logger_->contest.OtherSettings, (std::vector<std::string>{"RIG=1"}));
+}
+
 // Start-up reads neither the SCP file nor builds the indexes: a worker
 // started at the first idle moment does both; until they arrive the
 // database's calls are listed by a plain pass.
