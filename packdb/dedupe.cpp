@@ -60,12 +60,11 @@ MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<Db
       continue;
     }
     ++result.counts.total;
+    ++result.counts.fromFirst;
     if (auto it = pending.find(&first[i]); it != pending.end()) {
       claimed[it->second] = true;
       pending.erase(it);
-      ++result.counts.compressed;
-    } else {
-      ++result.counts.fromFirst;
+      ++result.counts.inBoth;
     }
     if (hooks.firstDone) hooks.firstDone(i + 1, total);
   }

@@ -23,10 +23,10 @@ std::size_t EntryCount(const std::vector<DbEntry>& entries);
 
 // Comment lines are written with the entries around them and never counted.
 struct MergeCounts {
-  std::size_t total = 0;       // lines written to the result
-  std::size_t compressed = 0;  // entries found in both inputs, written once
-  std::size_t fromFirst = 0;   // entries only the first input has
-  std::size_t fromSecond = 0;  // entries only the second input has
+  std::size_t total = 0;       // entries written to the result
+  std::size_t fromFirst = 0;   // entries of the first input written: all of them
+  std::size_t fromSecond = 0;  // entries of the second input written: those the first lacks
+  std::size_t inBoth = 0;      // entries of the second input the first had, not written again
 };
 
 struct MergeResult {

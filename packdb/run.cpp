@@ -132,8 +132,8 @@ std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::st
     return Abandon(run, *failure);
   if (auto failure = CleanInput(run, "Compresion ", names.second, secondLines, kSecondWorkFile, secondClean))
     return Abandon(run, *failure);
-  summary.firstCount = EntryCount(firstClean);
-  summary.secondCount = EntryCount(secondClean);
+  summary.firstRead = EntryCount(firstLines);
+  summary.secondRead = EntryCount(secondLines);
 
   const MergeResult merged = Merge(run, firstClean, secondClean);
   if (auto failure = WriteDbFile(names.result, merged.written)) return Abandon(run, *failure);

@@ -37,7 +37,8 @@ MergeResult SlowMerge(const std::vector<DbEntry>& first, const std::vector<DbEnt
     for (auto& slot : table) {
       if (slot.live && slot.entry == e) {
         r.written.push_back(e);
-        ++r.counts.compressed;
+        ++r.counts.inBoth;
+        ++r.counts.fromFirst;
         ++r.counts.total;
         slot.live = false;
         matched = true;
@@ -99,8 +100,8 @@ TEST(MergeEntries, WritesSharedEntriesOnceAndCountsEachKind) {
   const MergeResult r = MergeEntries(first, second);
   const std::vector<DbEntry> want = {{"SP1A", "K"}, {"SP1B", "K"}, {"SP1C", "W"}, {"SP9Z", "M"}, {"SP1C", "K"}};
   EXPECT_EQ(r.written, want);
-  EXPECT_EQ(r.counts.fromFirst, 2u);
-  EXPECT_EQ(r.counts.compressed, 1u);
+  EXPECT_EQ(r.counts.fromFirst, 3u);
+  EXPECT_EQ(r.counts.inBoth, 1u);
   EXPECT_EQ(r.counts.fromSecond, 2u);
   EXPECT_EQ(r.counts.total, 5u);
   EXPECT_FALSE(r.stopped);
@@ -115,10 +116,11 @@ TEST(MergeEntries, MatchesTheEntryByEntryComparisonOnRandomFiles) {
     const MergeResult slow = SlowMerge(first, second);
     EXPECT_EQ(fast.written, slow.written) << "round " << round;
     EXPECT_EQ(fast.counts.total, slow.counts.total);
-    EXPECT_EQ(fast.counts.compressed, slow.counts.compressed);
+    EXPECT_EQ(fast.counts.inBoth, slow.counts.inBoth);
     EXPECT_EQ(fast.counts.fromFirst, slow.counts.fromFirst);
     EXPECT_EQ(fast.counts.fromSecond, slow.counts.fromSecond);
-    EXPECT_EQ(fast.counts.total, fast.counts.fromFirst + fast.counts.compressed + fast.counts.fromSecond);
+    EXPECT_EQ(fast.counts.total, fast.counts.fromFirst + fast.counts.fromSecond);
+    EXPECT_EQ(EntryCount(second), fast.counts.inBoth + fast.counts.fromSecond);
   }
 }
 
