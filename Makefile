@@ -54,6 +54,7 @@ bench: build
 	$(BUILD_DIR)/bench_console
 	$(BUILD_DIR)/logger_bench
 	$(BUILD_DIR)/packdb_bench
+	$(BUILD_DIR)/packdb_awk_bench
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/net_latency_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual

@@ -15,8 +15,9 @@ using ProgressFn = std::function<void(std::size_t position, std::size_t total)>;
 
 // The entries without repeats; comment lines all stay where they are.
 // `onKept` is told the position of each entry that is kept (a repeat is
-// absorbed silently).
-std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept = {});
+// absorbed silently). The entries given are cleaned in place and returned:
+// a caller that has no more use for them moves them in.
+std::vector<DbEntry> CleanEntries(std::vector<DbEntry> entries, const ProgressFn& onKept = {});
 
 // The entries of a list, comment lines not counted.
 std::size_t EntryCount(const std::vector<DbEntry>& entries);
@@ -30,7 +31,9 @@ struct MergeCounts {
 };
 
 struct MergeResult {
-  std::vector<DbEntry> written;  // the result's lines, in order
+  // The result's lines, in order: entries of the two inputs, which must
+  // outlive it.
+  std::vector<const DbEntry*> written;
   MergeCounts counts;
   bool stopped = false;  // the operator stopped it; `written` is what came before
 };

@@ -268,21 +268,25 @@ std::size_t TextEnd(std::string_view bytes) {
   return mark == std::string_view::npos ? bytes.size() : mark;
 }
 
-int ReadTextLines(std::string_view name, std::vector<std::string>& lines) {
-  lines.clear();
+int ForEachTextLine(std::string_view name, const std::function<void(std::string_view line)>& take) {
   std::string bytes;
   if (int err = ReadFileBytes(name, bytes)) return err;
-  bytes.resize(TextEnd(bytes));
+  const std::string_view text = std::string_view(bytes).substr(0, TextEnd(bytes));
   std::size_t start = 0;
-  while (start < bytes.size()) {
+  while (start < text.size()) {
     // CR LF, LF alone and CR alone each end a line.
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.emplace_back(bytes, start, end - start);
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    take(text.substr(start, end - start));
     start = end + 1;
-    if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return 0;
+}
+
+int ReadTextLines(std::string_view name, std::vector<std::string>& lines) {
+  lines.clear();
+  return ForEachTextLine(name, [&lines](std::string_view line) { lines.emplace_back(line); });
 }
 
 int WriteFileAtomic(std::string_view name, std::string_view bytes) {

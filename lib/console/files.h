@@ -58,6 +58,9 @@ std::size_t TextEnd(std::string_view bytes);
 // Lines without their ends; CR LF, LF and CR each end a line; the text ends
 // where TextEnd says.
 int ReadTextLines(std::string_view name, std::vector<std::string>& lines);
+// The same lines handed over one by one, without a copy of each: for a
+// reader that makes its own records of them.
+int ForEachTextLine(std::string_view name, const std::function<void(std::string_view line)>& take);
 // Writes a temporary file beside the target (".NAME.XXXXXX" in the target's
 // directory), flushes it to disk and renames it over the target: a crash
 // leaves the old file or the new one, and perhaps the temporary.

@@ -323,6 +323,59 @@ TEST_F(RunTest, InputsWithADirectoryPartAreWorkedOnWhereTheyAre) {
   EXPECT_EQ(names("."), (std::vector<std::string>{"B.DAT", "B.OLD", "here", "sub"}));
 }
 
+// A clock that stands still and counts its readings.
+class CountingClock final : public Clock {
+ public:
+  std::int64_t SystemMicros() const override { return 0; }
+  std::int64_t MonotonicMicros() const override {
+    ++readings;
+    return 0;
+  }
+  mutable int readings = 0;
+};
+
+// A console without keys that counts the frames drawn to the terminal.
+class FrameCountingConsole final : public Console {
+ public:
+  explicit FrameCountingConsole(Clock& clock) : Console(clock) {}
+  bool KeyPressed() override { return false; }
+  std::uint8_t ReadKey() override { throw ScriptEnded(); }
+  void Delay(int) override {}
+  void Present() override { ++frames; }
+  int frames = 0;
+};
+
+// The progress costs nothing per entry: without a terminal it is neither
+// drawn nor timed, and with one it is drawn when its text changes and at
+// most about 30 times a second (here, with the clock standing still, once
+// in each of the four loops), the clock read only when the text changes.
+TEST(Progress, IsDrawnOnlyWhereItIsSeenAndNoOftenerThanTheEyeFollows) {
+  ScratchDir dir;
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 30'000; ++i) first.push_back(Padded("SP" + std::to_string(i % 20'000), 14) + "K");
+  for (int i = 10'000; i < 40'000; ++i) second.push_back(Padded("SQ" + std::to_string(i % 25'000), 14) + "M");
+  const struct {
+    Feedback feedback;
+    int framesAtMost, readingsAtMost;
+  } cases[] = {
+      {Feedback::kNone, 0, 0},
+      {Feedback::kShown, 4, 4 * 10'001 + 1'000},
+  };
+  for (const auto& c : cases) {
+    Put("A.DAT", CrLf(first));
+    Put("B.DAT", CrLf(second));
+    DeleteFile("C.DAT");
+    CountingClock clock;
+    FrameCountingConsole console(clock);
+    bool completed = false;
+    EXPECT_FALSE(RunPackDb(console, {"A.DAT", "B.DAT", "C.DAT"}, &completed, c.feedback).has_value());
+    EXPECT_TRUE(completed);
+    EXPECT_LE(console.frames, c.framesAtMost);
+    EXPECT_LE(clock.readings, c.readingsAtMost);
+    EXPECT_EQ(Get("C.DAT").size(), (20'000u + 25'000u) * 17u);
+  }
+}
+
 TEST(EscDuringMerge, LeavesAPartialResultAndBothWorkFilesAndNoInputTouched) {
   ScratchDir dir;
   const std::string first = CrLf({"SP1A          K", "SP1B          K", "SP1A          K", "SP1C          K",
