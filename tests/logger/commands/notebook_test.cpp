@@ -236,7 +236,9 @@ TEST_F(NotebookTest, AFullNotebookKeepsTheOperatorOnItsLastNote) {
   const int width = static_cast<int>(notice.size());
   EXPECT_EQ(screen().TextAt(14, 19, width), notice);
   for (int col = 14; col < 14 + width; ++col) EXPECT_EQ(screen().AttrAt(col, 19), Attr(kMagenta, kWhite)) << col;
-  EXPECT_EQ(screen().TextAt(14 + width, 19, 1), "#");
+  // The rest of the check panel's row is blank: nothing there reads as the
+  // notice's end.
+  EXPECT_EQ(screen().TextAt(14 + width, 19, 61 - 14 - width + 1), std::string(61 - 14 - width + 1, ' '));
   EXPECT_EQ(nb.NoteTable[kNoteSlots].NoteCall, "QP3LAST");
 }
 
