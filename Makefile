@@ -8,7 +8,7 @@ PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: all deps build test run install install-built deb bench fuzz test-sanitize clean
+.PHONY: all deps build build-installed test run install install-built deb bench fuzz test-sanitize clean
 
 all: build
 
@@ -28,6 +28,13 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
 	cmake --build $(BUILD_DIR) -j$$(nproc)
 
+# What install and deb put in place (the programs and their compressed
+# pages), without the tests and benchmarks `build` makes as well.
+INSTALLED_TARGETS := zelmor zelmorqsl packdb zelmor_docs
+build-installed: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) >/dev/null
+	cmake --build $(BUILD_DIR) -j$$(nproc) --target $(INSTALLED_TARGETS)
+
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j$$(nproc)
 
@@ -40,13 +47,14 @@ run: build
 # manual pages and the documentation; install-built does the same from
 # what the build directory holds, without building. The package is made by
 # the same install rules: `make deb` leaves zelmor_<version>_<arch>.deb here.
-install: build
+# Both build the three programs only, not the tests and benchmarks.
+install: build-installed
 	@$(MAKE) --no-print-directory install-built
 
 install-built:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix $(PREFIX) --strip
 
-deb: build
+deb: build-installed
 	cd $(BUILD_DIR) && cpack -G DEB
 	cp $(BUILD_DIR)/zelmor_*.deb .
 
@@ -54,6 +62,7 @@ bench: build
 	$(BUILD_DIR)/bench_console
 	$(BUILD_DIR)/logger_bench
 	$(BUILD_DIR)/packdb_bench
+	$(BUILD_DIR)/packdb_awk_bench
 	$(BUILD_DIR)/outputs_bench
 	$(BUILD_DIR)/net_latency_bench
 	$(BUILD_DIR)/net_recovery_bench

@@ -89,7 +89,7 @@ struct Running {
   // The partial list's indexes, as the running logger has them from its
   // first idle moment on: built on their worker and taken over.
   void WaitForPartialIndex() {
-    logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
+    logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table), logger.ScpFile);
     while (!AdoptPartialIndex(logger.partials, logger.partialIndexer))
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

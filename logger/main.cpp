@@ -46,6 +46,8 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   Logger logger(console, DiscoverPorts());
   StartRig(logger.rig, std::getenv("ZELMOR_RIG"), WakeKeyWait);
   if (const char* scp = std::getenv("ZELMOR_SCP")) logger.ScpSetting = scp;
+  // The SCP file's calls reach a call already typed as soon as they are read.
+  logger.partialIndexer.SetWhenReady(WakeKeyWait);
   // Once the contest is loaded: the shared log needs its name, the spot
   // nodes its call.
   logger.contestLoaded = [&logger] {
@@ -71,8 +73,9 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.catPtt = RigPttSwitch(logger.rig);
   machine.idleHold = std::make_unique<IdleLatencyHold>();
   KeyerOpeners openers;
-  openers.cwdaemon = OpenCwdaemon;
-  openers.winKeyer = OpenWinKeyer;
+  // Their threads wake the entry line when a keyer goes, floods or stops answering.
+  openers.cwdaemon = [](const std::string& host, int port) { return OpenCwdaemon(host, port, WakeKeyWait); };
+  openers.winKeyer = [](const std::string& device) { return OpenWinKeyer(device, WakeKeyWait); };
   if (logger.rig) openers.rig = [&logger] { return OpenRigKeyer(logger); };
   machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
@@ -105,6 +108,14 @@ constexpr std::string_view kUsage =
     "  ZELMOR_TRACE=FILE         appends every change of key, PTT and sidetone to FILE\n"
     "  ZELMOR_RIG                radio to follow: hamlib:MODEL:DEVICE[:BAUD] or rigctld:HOST[:PORT]\n"
     "  ZELMOR_SCP=FILE           the partial list's MASTER.SCP (empty: none)\n"
+    "  ZELMOR_NET                the shared log: nats:// or tls://[USER:PASSWORD@]HOST[:PORT], several with commas\n"
+    "  ZELMOR_STATION            this position's name in the shared log (1-8 characters)\n"
+    "  ZELMOR_NET_CREDS=FILE     a NATS credentials file for the shared log's server\n"
+    "  ZELMOR_NET_CA=FILE        certificates that vouch for the shared log's TLS server\n"
+    "  ZELMOR_CLUSTER            spot nodes (DX cluster, RBN) for the band map: HOST:PORT, several with commas\n"
+    "  ZELMOR_SPOT_MINUTES       how long a spot stays on the band map (1-120, default 15)\n"
+    "Band map (with spot nodes): BANDMAP shows it, Ctrl-Up / Ctrl-Down take the next\n"
+    "spot above / below and tune the radio to it, SPOT spots the last QSO.\n"
     "Keys where a terminal lacks them:\n"
     "  Ctrl-J  does the work of Ctrl-Enter\n"
     "  Alt-C   switches SSB transmit on and off in place of CapsLock\n";

@@ -2,16 +2,24 @@
 
 #include <functional>
 
-#include "lib/util/text.h"
 
 namespace zelmor::packdb {
+namespace {
+
+// a..z only, as UpcaseText.
+char UpcaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
 
 DbEntry ParseDbLine(std::string_view line) {
   if (line.starts_with(';')) return DbEntry{.comment = std::string(line)};
   const std::string_view kept = line.substr(0, kLineColumns);
   DbEntry entry;
-  entry.call = UpcaseText(StripChar(kept.substr(0, kCallColumns), ' '));
-  if (kept.size() > kCallColumns) entry.province = UpcaseText(kept.substr(kCallColumns, 1));
+  // StripChar and UpcaseText in one pass, without a string between them:
+  // this runs for every line.
+  for (const char c : kept.substr(0, kCallColumns))
+    if (c != ' ') entry.call += UpcaseLetter(c);
+  if (kept.size() > kCallColumns) entry.province.assign(1, UpcaseLetter(kept[kCallColumns]));
   return entry;
 }
 
@@ -41,6 +49,13 @@ std::string FormatDbFile(const std::vector<DbEntry>& entries) {
   std::string bytes;
   bytes.reserve(entries.size() * (kLineColumns + 2));
   for (const auto& entry : entries) AppendDbLine(bytes, entry);
+  return bytes;
+}
+
+std::string FormatDbFile(const std::vector<const DbEntry*>& entries) {
+  std::string bytes;
+  bytes.reserve(entries.size() * (kLineColumns + 2));
+  for (const DbEntry* entry : entries) AppendDbLine(bytes, *entry);
   return bytes;
 }
 

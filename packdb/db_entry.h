@@ -28,6 +28,7 @@ DbEntry ParseDbLine(std::string_view line);
 // province; then CR LF.
 std::string FormatDbLine(const DbEntry& entry);
 std::string FormatDbFile(const std::vector<DbEntry>& entries);
+std::string FormatDbFile(const std::vector<const DbEntry*>& entries);
 
 // Hashing for the repeat tests: equal entries have equal call and province.
 struct DbEntryHash {

@@ -22,6 +22,7 @@ std::optional<FileFailure> ReadDbFile(std::string_view name, std::vector<DbEntry
 // Written whole beside the target, flushed to disk, then renamed over it:
 // the name holds the old content or the complete new one, never a torn file.
 std::optional<FileFailure> WriteDbFile(std::string_view name, const std::vector<DbEntry>& entries);
+std::optional<FileFailure> WriteDbFile(std::string_view name, const std::vector<const DbEntry*>& entries);
 
 // Keeps the input's present content under the backup name (an older backup
 // is replaced), on disk before this returns; the input itself is left as it

@@ -17,17 +17,26 @@ struct PointeeEqual {
 
 }  // namespace
 
-std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept) {
-  std::unordered_set<const DbEntry*, PointeeHash, PointeeEqual> seen;
-  seen.reserve(entries.size());
-  std::vector<DbEntry> kept;
-  kept.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].IsComment() && !seen.insert(&entries[i]).second) continue;
-    if (onKept) onKept(i + 1, entries.size());
-    kept.push_back(entries[i]);
+std::vector<DbEntry> CleanEntries(std::vector<DbEntry> entries, const ProgressFn& onKept) {
+  std::vector<bool> kept(entries.size(), false);
+  {
+    std::unordered_set<const DbEntry*, PointeeHash, PointeeEqual> seen;
+    seen.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (!entries[i].IsComment() && !seen.insert(&entries[i]).second) continue;
+      kept[i] = true;
+      if (onKept) onKept(i + 1, entries.size());
+    }
   }
-  return kept;
+  // The kept entries close up in place, in order: no second table.
+  std::size_t to = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (kept[i]) {
+      if (to != i) entries[to] = std::move(entries[i]);
+      ++to;
+    }
+  entries.resize(to);
+  return entries;
 }
 
 std::size_t EntryCount(const std::vector<DbEntry>& entries) {
@@ -54,24 +63,23 @@ MergeResult MergeEntries(const std::vector<DbEntry>& first, const std::vector<Db
       result.stopped = true;
       return result;
     }
-    result.written.push_back(first[i]);
+    result.written.push_back(&first[i]);
     if (first[i].IsComment()) {
       if (hooks.firstDone) hooks.firstDone(i + 1, total);
       continue;
     }
     ++result.counts.total;
+    ++result.counts.fromFirst;
     if (auto it = pending.find(&first[i]); it != pending.end()) {
       claimed[it->second] = true;
       pending.erase(it);
-      ++result.counts.compressed;
-    } else {
-      ++result.counts.fromFirst;
+      ++result.counts.inBoth;
     }
     if (hooks.firstDone) hooks.firstDone(i + 1, total);
   }
   for (std::size_t j = 0; j < second.size(); ++j) {
     if (!claimed[j]) {
-      result.written.push_back(second[j]);
+      result.written.push_back(&second[j]);
       if (!second[j].IsComment()) {
         ++result.counts.total;
         ++result.counts.fromSecond;

@@ -15,22 +15,25 @@ using ProgressFn = std::function<void(std::size_t position, std::size_t total)>;
 
 // The entries without repeats; comment lines all stay where they are.
 // `onKept` is told the position of each entry that is kept (a repeat is
-// absorbed silently).
-std::vector<DbEntry> CleanEntries(const std::vector<DbEntry>& entries, const ProgressFn& onKept = {});
+// absorbed silently). The entries given are cleaned in place and returned:
+// a caller that has no more use for them moves them in.
+std::vector<DbEntry> CleanEntries(std::vector<DbEntry> entries, const ProgressFn& onKept = {});
 
 // The entries of a list, comment lines not counted.
 std::size_t EntryCount(const std::vector<DbEntry>& entries);
 
 // Comment lines are written with the entries around them and never counted.
 struct MergeCounts {
-  std::size_t total = 0;       // lines written to the result
-  std::size_t compressed = 0;  // entries found in both inputs, written once
-  std::size_t fromFirst = 0;   // entries only the first input has
-  std::size_t fromSecond = 0;  // entries only the second input has
+  std::size_t total = 0;       // entries written to the result
+  std::size_t fromFirst = 0;   // entries of the first input written: all of them
+  std::size_t fromSecond = 0;  // entries of the second input written: those the first lacks
+  std::size_t inBoth = 0;      // entries of the second input the first had, not written again
 };
 
 struct MergeResult {
-  std::vector<DbEntry> written;  // the result's lines, in order
+  // The result's lines, in order: entries of the two inputs, which must
+  // outlive it.
+  std::vector<const DbEntry*> written;
   MergeCounts counts;
   bool stopped = false;  // the operator stopped it; `written` is what came before
 };

@@ -1,5 +1,6 @@
 // packdb FILE1 FILE2 RESULT: cleans two call databases of repeated entries
 // and joins them into a third, keeping the former inputs as .OLD files.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include "packdb/transcript.h"
 
 namespace {
+
+constexpr int kKeptMemory = 64 << 20;
 
 constexpr std::string_view kUsage =
     "Usage: packdb [-y] FILE1 FILE2 RESULT\n"
@@ -49,6 +52,11 @@ int main(int argc, char** argv) {
     if (const std::string problem = NameArgumentProblem(word); !problem.empty())
       FatalMessage(word.front() == '-' ? problem : "invalid file name: " + problem);
   InstallCrashHandlers();
+  // The run allocates and frees tables of a few megabytes in turn: freed
+  // memory is kept for the next table instead of going back to the system
+  // and being faulted in afresh page by page.
+  ::mallopt(M_MMAP_THRESHOLD, kKeptMemory);
+  ::mallopt(M_TRIM_THRESHOLD, kKeptMemory);
   SystemClock clock;
   std::optional<packdb::FileFailure> failure;
   bool completed = false;
@@ -56,7 +64,7 @@ int main(int argc, char** argv) {
     // A plain command: a closed session does not end it half-way.
     ::signal(SIGHUP, SIG_IGN);
     packdb::PlainConsole console(clock, overwrite);
-    failure = packdb::RunPackDb(console, parameters, &completed);
+    failure = packdb::RunPackDb(console, parameters, &completed, packdb::Feedback::kNone);
     if (failure) RunTimeError(failure->file, failure->operation, failure->error);
     std::fputs(packdb::PlainMessages(console.screen()).c_str(), stdout);
     if (parameters.size() > 3)

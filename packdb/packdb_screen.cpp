@@ -55,12 +55,12 @@ void ShowSummary(Screen& screen, const RunNames& names, const Summary& summary) 
   for (int row : {4, 5, 6, 8}) ClearMessageLine(screen, row);
   const auto& c = summary.counts;
   WriteAtWindow(screen, 9, 4,
-                "File   " + names.first + " = " + std::to_string(summary.firstCount) + " writ.=> " +
+                "File   " + names.first + " = " + std::to_string(summary.firstRead) + " writ.=> " +
                     std::to_string(c.fromFirst));
   WriteAtWindow(screen, 9, 5,
-                "File   " + names.second + " = " + std::to_string(summary.secondCount) + " writ.=> " +
+                "File   " + names.second + " = " + std::to_string(summary.secondRead) + " writ.=> " +
                     std::to_string(c.fromSecond));
-  WriteAtWindow(screen, 13, 6, "Records compressed = " + std::to_string(c.compressed));
+  WriteAtWindow(screen, 13, 6, "Records compressed = " + std::to_string(summary.Removed()));
   WriteAtWindow(screen, 12, 8, "Result   " + names.result + " = " + std::to_string(c.total) + " writen.");
 }
 

@@ -27,9 +27,13 @@ void WriteAtWindow(Screen& screen, int x, int y, std::string_view text);
 // The share done as a percentage with two decimals in a field of 5, then " %".
 std::string PercentText(std::size_t done, std::size_t total);
 
+// What the run did, in entries (comment lines are not counted): read from
+// each input, written from each to the result, and the repeats removed,
+// within an input or of the first input's entries in the second.
 struct Summary {
-  std::size_t firstCount = 0, secondCount = 0;  // entries of the cleaned inputs
+  std::size_t firstRead = 0, secondRead = 0;
   MergeCounts counts;
+  std::size_t Removed() const { return firstRead + secondRead - counts.total; }
 };
 void ShowSummary(Screen& screen, const RunNames& names, const Summary& summary);
 

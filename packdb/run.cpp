@@ -1,5 +1,7 @@
 #include "packdb/run.h"
 
+#include <utility>
+
 
 #include "lib/console/files.h"
 #include "lib/ui/cells.h"
@@ -20,6 +22,7 @@ struct Run {
   Screen& screen;
   PopupStack popups;
   RunNames names;
+  Feedback feedback;
   std::vector<std::string> workFilesWritten;  // removed again when the run fails before the swap
 };
 
@@ -59,13 +62,14 @@ bool ConfirmOverwrite(Run& run) {
   return key != keys::kEnter && key != 'N' && key != keys::kEsc;
 }
 
+// The input's lines are cleaned in place: they are not needed afterwards.
 std::optional<FileFailure> CleanInput(Run& run, std::string_view label, const std::string& input,
-                                      const std::vector<DbEntry>& lines, std::string_view workFile,
+                                      std::vector<DbEntry>&& lines, std::string_view workFile,
                                       std::vector<DbEntry>& cleaned) {
   ClearMessageLine(run.screen, kMessageRow);
   WriteAtWindow(run.screen, 5, kMessageRow, std::string(label) + input + " - ");
-  ProgressLine progress{run.console, kCleanProgressColumn};
-  cleaned = CleanEntries(lines, [&](std::size_t i, std::size_t n) { progress.Show(i, n); });
+  ProgressLine progress{run.console, kCleanProgressColumn, run.feedback};
+  cleaned = CleanEntries(std::move(lines), [&](std::size_t i, std::size_t n) { progress.Show(i, n); });
   if (auto failure = WriteDbFile(workFile, cleaned)) return failure;
   run.workFilesWritten.emplace_back(workFile);
   return std::nullopt;
@@ -75,9 +79,9 @@ MergeResult Merge(Run& run, const std::vector<DbEntry>& first, const std::vector
   ClearMessageLine(run.screen, kMessageRow);
   WriteAtWindow(run.screen, kMessageColumn, kMessageRow, "Compare file  -  ");
   CursorOff(run.screen);
-  EscWatch esc{run.console};
-  ProgressLine firstProgress{run.console, kMergeFirstProgressColumn};
-  ProgressLine secondProgress{run.console, kMergeSecondProgressColumn};
+  EscWatch esc{run.console, run.feedback, first.size()};
+  ProgressLine firstProgress{run.console, kMergeFirstProgressColumn, run.feedback};
+  ProgressLine secondProgress{run.console, kMergeSecondProgressColumn, run.feedback};
   MergeHooks hooks;
   hooks.goOn = [&](std::size_t) { return !esc.EscPressed(); };
   hooks.firstDone = [&](std::size_t i, std::size_t n) { firstProgress.Show(i, n); };
@@ -97,9 +101,10 @@ std::optional<FileFailure> SwapInCleanedInputs(const RunNames& n) {
 
 }  // namespace
 
-std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters, bool* completed) {
+std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters, bool* completed,
+                                     Feedback feedback) {
   if (completed) *completed = false;
-  Run run{console, console.screen(), {}, {}, {}};
+  Run run{console, console.screen(), {}, {}, feedback, {}};
   ResetPopups(run.popups);
   DrawPackDbScreen(run.screen);
   FlushKeyboard(console);
@@ -127,13 +132,15 @@ std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::st
   }
 
   Summary summary;
+  summary.firstRead = EntryCount(firstLines);
+  summary.secondRead = EntryCount(secondLines);
   std::vector<DbEntry> firstClean, secondClean;
-  if (auto failure = CleanInput(run, "Compresion  ", names.first, firstLines, kFirstWorkFile, firstClean))
+  if (auto failure =
+          CleanInput(run, "Compresion  ", names.first, std::move(firstLines), kFirstWorkFile, firstClean))
     return Abandon(run, *failure);
-  if (auto failure = CleanInput(run, "Compresion ", names.second, secondLines, kSecondWorkFile, secondClean))
+  if (auto failure =
+          CleanInput(run, "Compresion ", names.second, std::move(secondLines), kSecondWorkFile, secondClean))
     return Abandon(run, *failure);
-  summary.firstCount = EntryCount(firstClean);
-  summary.secondCount = EntryCount(secondClean);
 
   const MergeResult merged = Merge(run, firstClean, secondClean);
   if (auto failure = WriteDbFile(names.result, merged.written)) return Abandon(run, *failure);

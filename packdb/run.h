@@ -7,6 +7,7 @@
 
 #include "lib/console/console.h"
 #include "packdb/db_files.h"
+#include "packdb/progress.h"
 
 namespace zelmor::packdb {
 
@@ -18,8 +19,9 @@ namespace zelmor::packdb {
 // while the cleaned inputs are put in place) each input holds either its
 // former or its cleaned content and its backup the former one.
 // `completed` (when given) tells whether the run went to its end, the
-// result written and the inputs cleaned.
+// result written and the inputs cleaned. Without a terminal (`feedback`
+// kNone) the progress is not drawn and the keyboard not watched.
 std::optional<FileFailure> RunPackDb(Console& console, const std::vector<std::string>& parameters,
-                                     bool* completed = nullptr);
+                                     bool* completed = nullptr, Feedback feedback = Feedback::kShown);
 
 }  // namespace zelmor::packdb

@@ -86,9 +86,16 @@ void ByteLink::Resume() {
 std::string ByteLink::Read(int ms, std::string* problem) {
   pollfd p{fd_, POLLIN, 0};
   if (::poll(&p, 1, ms) <= 0) return {};
+  if ((p.revents & POLLNVAL) != 0) {
+    if (problem != nullptr) *problem = Reason(EBADF);
+    return {};
+  }
   char buffer[256];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n < 0 && problem != nullptr && errno != EAGAIN && errno != EINTR) *problem = Reason(errno);
+  // A device that hung up (unplugged) reads as an end with nothing to read:
+  // poll would report it at once for ever.
+  if (n == 0 && (p.revents & POLLHUP) != 0 && problem != nullptr) *problem = "hung up";
   return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 

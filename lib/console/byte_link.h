@@ -26,7 +26,8 @@ class ByteLink {
   bool Write(std::string_view bytes);
   // What arrives within `ms` milliseconds ("" when nothing does); a UDP
   // link gives one datagram. `problem` is set when the link failed (a
-  // refused datagram: nothing listens at the peer).
+  // refused datagram: nothing listens at the peer; a serial device that
+  // went away or hung up).
   std::string Read(int ms, std::string* problem = nullptr);
   // Async-signal-safe from the emergency release; at most 8 bytes, written
   // before the terminal is restored. Replaces the link's earlier words.

@@ -210,6 +210,55 @@ int ReadFileBytes(std::string_view name, std::string& bytes) {
   return 0;
 }
 
+namespace {
+
+// Opens the file without waiting (opening a FIFO for reading waits for a
+// writer) and checks it is a regular file of at most `limit` bytes; the
+// descriptor, or -1 with the reason in `err`.
+int OpenRegularFile(std::string_view name, std::size_t limit, int& err, struct stat& st) {
+  const std::string path = ResolveName(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  err = fd < 0 ? errno : 0;
+  if (err == 0 && ::fstat(fd, &st) != 0) err = errno;
+  if (err == 0 && S_ISDIR(st.st_mode)) err = EISDIR;
+  if (err == 0 && !S_ISREG(st.st_mode)) err = EINVAL;
+  if (err == 0 && static_cast<std::uint64_t>(st.st_size) > limit) err = EFBIG;
+  if (err != 0 && fd >= 0) ::close(fd);
+  return err == 0 ? fd : -1;
+}
+
+}  // namespace
+
+int CheckRegularFile(std::string_view name, std::size_t limit) {
+  int err = 0;
+  struct stat st {};
+  const int fd = OpenRegularFile(name, limit, err, st);
+  if (fd >= 0) ::close(fd);
+  return err;
+}
+
+int ReadRegularFile(std::string_view name, std::size_t limit, std::string& bytes) {
+  bytes.clear();
+  int err = 0;
+  struct stat st {};
+  const int fd = OpenRegularFile(name, limit, err, st);
+  if (fd < 0) return err;
+  bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+  char buf[65536];
+  while (err == 0) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) err = errno;
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) err = EFBIG;
+    else bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (err != 0) bytes.clear();
+  return err;
+}
+
+
 std::size_t TextEnd(std::string_view bytes) {
   // The end mark is the first Ctrl-Z after which nothing but more Ctrl-Z
   // and blank space follows; a stray one inside the text is an ordinary
@@ -219,21 +268,25 @@ std::size_t TextEnd(std::string_view bytes) {
   return mark == std::string_view::npos ? bytes.size() : mark;
 }
 
-int ReadTextLines(std::string_view name, std::vector<std::string>& lines) {
-  lines.clear();
+int ForEachTextLine(std::string_view name, const std::function<void(std::string_view line)>& take) {
   std::string bytes;
   if (int err = ReadFileBytes(name, bytes)) return err;
-  bytes.resize(TextEnd(bytes));
+  const std::string_view text = std::string_view(bytes).substr(0, TextEnd(bytes));
   std::size_t start = 0;
-  while (start < bytes.size()) {
+  while (start < text.size()) {
     // CR LF, LF alone and CR alone each end a line.
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.emplace_back(bytes, start, end - start);
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    take(text.substr(start, end - start));
     start = end + 1;
-    if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
   }
   return 0;
+}
+
+int ReadTextLines(std::string_view name, std::vector<std::string>& lines) {
+  lines.clear();
+  return ForEachTextLine(name, [&lines](std::string_view line) { lines.emplace_back(line); });
 }
 
 int WriteFileAtomic(std::string_view name, std::string_view bytes) {

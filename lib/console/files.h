@@ -45,12 +45,22 @@ int KeepCopyDurable(std::string_view from, std::string_view to);
 
 // Whole-file reads and writes.
 int ReadFileBytes(std::string_view name, std::string& bytes);
+// A file named by the user that may be anything: only a regular file is
+// read (EISDIR for a directory, EINVAL for a FIFO, a device or a socket,
+// which are opened without waiting and never read), and only one of at most
+// `limit` bytes (EFBIG for a bigger one, or one that grows past it).
+int ReadRegularFile(std::string_view name, std::size_t limit, std::string& bytes);
+// What ReadRegularFile would refuse the file for, found without reading it.
+int CheckRegularFile(std::string_view name, std::size_t limit);
 // Where a DOS text ends: at the first Ctrl-Z followed by nothing but
 // Ctrl-Z and blank space, else at the end of the bytes.
 std::size_t TextEnd(std::string_view bytes);
 // Lines without their ends; CR LF, LF and CR each end a line; the text ends
 // where TextEnd says.
 int ReadTextLines(std::string_view name, std::vector<std::string>& lines);
+// The same lines handed over one by one, without a copy of each: for a
+// reader that makes its own records of them.
+int ForEachTextLine(std::string_view name, const std::function<void(std::string_view line)>& take);
 // Writes a temporary file beside the target (".NAME.XXXXXX" in the target's
 // directory), flushes it to disk and renames it over the target: a crash
 // leaves the old file or the new one, and perhaps the temporary.

@@ -140,6 +140,14 @@ bool TerminalConsole::KeyPressed() {
 
 bool TerminalConsole::WaitForInput() {
   if (keys_.empty()) {
+    // An idle moment as in ReadKey: a caller that follows other threads
+    // while it waits (the radio, the shared log) must not hold back the
+    // idle work (the files' and notes' saves) for as long as no key comes.
+    Present();
+    Pump(0);
+    if (keys_.empty()) RunIdleTask();
+  }
+  if (keys_.empty()) {
     Present();
     Pump(decoder_.Waiting() ? kEscSettleMs : -1);
   }

@@ -9,7 +9,7 @@
 namespace zelmor {
 namespace {
 
-constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 34..56
+constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 39..61
 
 void DrawPage(Screen& s, int top) {
   s.ClrScr();

@@ -1,6 +1,6 @@
 // The help pages' text: the logger's own reference of its commands and
-// keys, shown exactly as written here. Line 55 names the keys a Linux
-// terminal gives for the two it cannot send. Line 56 points to the project's own
+// keys, shown exactly as written here. The last line but one names the keys
+// a Linux terminal gives for the two it cannot send. The last points to the project's own
 // page, the README of its repository, rather than to an address that could
 // go stale.
 #include "logger/commands/help_pages.h"
@@ -11,7 +11,7 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "  C O M M A N D S                PAGE 1             ESC,PgUp,PgDn,\x18" ",\x19",
     " =================",
     "SOUNDnnn,/SOUND -  CW sidetone ON/OFF (nnn = freq.)",
-    "COM1..4,LPT1..2 -  redirect CW out to COM1..4,LPT1..2",
+    "COM1..4,LPT1..3 -  redirect CW out to COM1..4,LPT1..3",
     "ABBREV          -  CW abbreviation ON/OFF",
     "QRQnn           -  CW acceleration (nn = WPM))",
     "CQCQnn          -  F1 (CQ) loop ON/OFF(nn = delay, default = 2sec)",
@@ -22,6 +22,7 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "B..D..C etc     -  show QSOs with B..D..C etc",
     "HELP (Alt-H)    -  help",
     "DBASE           -  DBase function ON / OFF",
+    "SCP             -  partial calls of DBase/SCP file ON / OFF",
     "TIME (Alt-T)    -  set sys.time/date (adjust to GMT)",
     "PRINTLOG        -  log-print procedure",
     "LOG/RES         -  LOG to RES convertion",
@@ -55,12 +56,16 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "Ctr-F1..Ctr-F4     -  set CW dot/dash/space ratio",
     "Tab                -  back to the previous field",
     "Alt-S              -  search CALL and #QSO field in the entire log",
+    "Alt-D              -  search the DBase for a part of a call",
     "Alt-M              -  scren save",
     "Alt-N              -  notebook, (Ctr-Ent = copy record to log)",
     "Ctr-N              -  save notebook records to file",
     "Ctr-D              -  save default setup (start setup)",
     "Ctr-S              -  save operator related setup",
     "Ctr-L              -  load operator related setup",
+    "Ctr-ArU,Ctr-ArD    -  next spot UP / DOWN from the band map",
+    "BANDMAP (command)  -  band map of the cluster spots ON / OFF",
+    "SPOT (command)     -  spot the last QSO to the cluster",
     "+ (at line end)    -  write QSO + send F3",
     "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)",
     "Always newest version at:              the ZELMOR repository README",

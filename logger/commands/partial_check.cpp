@@ -73,8 +73,10 @@ void ListAllSources(Logger& logger, std::string_view text) {
 
 bool PartialCheckWanted(const Logger& logger, std::size_t length) {
   if (length < 2) return false;
+  // Calls still being read (the SCP file) count as known: the list comes
+  // up empty and fills when they arrive.
   return logger.table.NextRecord > 1 || logger.station.others.qsos > 0 ||
-         (logger.contest.ScpOn && !logger.partials.known.calls.empty());
+         (logger.contest.ScpOn && (!logger.partials.known.calls.empty() || logger.partialIndexer.Busy()));
 }
 
 void PartialCheck(Logger& logger, std::string_view text) {

@@ -19,8 +19,8 @@ namespace zelmor {
 void PartialCheck(Logger& logger, std::string_view text);
 
 // Whether a call of `length` characters is looked up: from the second
-// character, once there is a log to look in, or any known calls with the
-// SCP switch on.
+// character, once there is a log to look in, or any known calls (or calls
+// on their way from the SCP file) with the SCP switch on.
 bool PartialCheckWanted(const Logger& logger, std::size_t length);
 
 }  // namespace zelmor

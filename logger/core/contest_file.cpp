@@ -10,6 +10,7 @@
 
 #include "lib/console/files.h"
 #include "lib/util/ports.h"
+#include "lib/util/text.h"
 
 namespace zelmor {
 namespace {
@@ -21,7 +22,8 @@ constexpr int kOwnCallLine = 1, kModeLine = 2, kOperatorLine = 3, kHomeLine = 4,
 
 constexpr std::string_view kDbaseOff = "FALSE";
 constexpr std::string_view kDbaseOnText = "TRUE";
-constexpr std::string_view kScpSetting = "SCP=";
+constexpr std::string_view kScpName = "SCP";
+constexpr std::string_view kOnText = "ON";
 constexpr std::string_view kOffText = "OFF";
 
 std::string Cut(std::string_view text, std::size_t max) { return std::string(text.substr(0, max)); }
@@ -29,9 +31,8 @@ std::string Cut(std::string_view text, std::size_t max) { return std::string(tex
 // A decimal whole number, blanks around it allowed, as the file's writer
 // and a hand editor would leave it.
 std::optional<std::int64_t> WholeNumber(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  text = TrimBlanks(text);
+  if (text.empty()) return std::nullopt;
   if (text.front() == '+') {
     text.remove_prefix(1);
     if (text.empty() || text.front() == '-') return std::nullopt;
@@ -79,6 +80,42 @@ std::string FallbackNotice(const PortTable& ports, std::int64_t stored, std::uin
   std::string instead = "no port keys";
   if (IsKeyingRegister(ports, fallback)) instead = "keying " + RegisterName(fallback);
   return "Keying port " + RegisterName(stored) + " is not on this machine; " + instead + " ";
+}
+
+// A line quoted in a notice is cut to this, so the notice fits its box.
+constexpr std::size_t kQuotedMax = 12;
+
+// A "NAME=VALUE" line after the 22, its name and value upper-cased and
+// without the blanks around them; nothing for a line without '='.
+struct Setting {
+  std::string name, value;
+};
+std::optional<Setting> SettingOf(std::string_view line) {
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return Setting{UpcaseText(TrimBlanks(line.substr(0, equals))), UpcaseText(TrimBlanks(line.substr(equals + 1)))};
+}
+
+// The lines after the 22: the settings this version knows set `data`, a
+// later line winning; the others are kept as they are. A known setting
+// whose value cannot be read leaves what was there and returns a notice.
+std::string ReadAddedSettings(std::string_view name, const std::vector<std::string>& lines, ContestData& data) {
+  std::string notice;
+  for (std::size_t i = kContestFileLines; i < lines.size(); ++i) {
+    const std::optional<Setting> setting = SettingOf(lines[i]);
+    if (!setting || setting->name != kScpName) {
+      data.OtherSettings.push_back(lines[i]);
+      continue;
+    }
+    if (setting->value == kOnText || setting->value == kOffText) {
+      data.ScpOn = setting->value == kOnText;
+      continue;
+    }
+    if (notice.empty())
+      notice = std::string(name) + " line " + std::to_string(i + 1) + ": \"" + CutWithEllipsis(lines[i], kQuotedMax) +
+               "\" not ON/OFF; SCP stays " + (data.ScpOn ? "ON." : "OFF.");
+  }
+  return notice;
 }
 
 struct LineFault {
@@ -179,19 +216,14 @@ ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
   // Only an explicit FALSE turns the database off; anything else, even an
   // empty line, leaves it on.
   read.DbaseOn = Cut(line(kDbaseLine), kDbaseLineMax) != kDbaseOff;
-  // The settings after line 22, by name; a later line wins, a name we do
-  // not know is skipped.
-  for (std::size_t i = kContestFileLines; i < lines.size(); ++i) {
-    const std::string_view text = lines[i];
-    if (text.substr(0, kScpSetting.size()) == kScpSetting) read.ScpOn = text.substr(kScpSetting.size()) != kOffText;
-  }
+  status.settingsNotice = ReadAddedSettings(name, lines, read);
   data = std::move(read);
   return status;
 }
 
 std::string ContestFileText(const ContestData& data) {
   std::vector<std::string> lines;
-  lines.reserve(kContestFileLines);
+  lines.reserve(kContestFileLines + 1 + data.OtherSettings.size());
   lines.push_back(Cut(data.OwnCall, kOwnCallMax));
   lines.push_back(Cut(data.ModeCategory, kModeCategoryMax));
   lines.push_back(Cut(data.OperatorName, kNameLineMax));
@@ -203,7 +235,8 @@ std::string ContestFileText(const ContestData& data) {
   lines.push_back(std::to_string(data.OperatingTicks));
   lines.push_back(std::to_string(data.QrqStep));
   lines.emplace_back(data.DbaseOn ? kDbaseOnText : kDbaseOff);
-  lines.push_back(std::string(kScpSetting) + (data.ScpOn ? "ON" : std::string(kOffText)));
+  lines.push_back(std::string(kScpName) + "=" + std::string(data.ScpOn ? kOnText : kOffText));
+  lines.insert(lines.end(), data.OtherSettings.begin(), data.OtherSettings.end());
   return JoinCrLf(lines);
 }
 

@@ -6,12 +6,16 @@
 // contest is set up and at every quit, so what changes during operation
 // survives to the next run. A file of 22 lines (an older one) reads with
 // the added settings at their defaults, and a reader of 22 lines reads ours.
+// Names and values of the added settings are read case-blind, blanks
+// around them ignored; lines this version does not know (a newer version's
+// settings) are kept and written back after ours.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/console/port_table.h"
 
@@ -51,6 +55,8 @@ struct ContestData {
   // The partial list also shows the database's and the SCP file's calls
   // and the calls one character away ("SCP=ON" or "SCP=OFF").
   bool ScpOn = true;
+  // The lines after the 22 that this version does not know, in file order.
+  std::vector<std::string> OtherSettings;
 };
 
 // The register the keyer drives in this run: the stand-in while the chosen
@@ -81,6 +87,9 @@ struct ContestFileStatus {
   // unplugged adapter, a file from another station): which it was, and
   // which port keys instead.
   std::string portNotice;
+  // Set when an added setting's line could not be read (it names the line
+  // and what holds instead); the other lines are read all the same.
+  std::string settingsNotice;
   bool Ok() const { return err == 0 && line == 0; }
 };
 
@@ -98,7 +107,8 @@ std::array<std::string, kCwMessageCount> DefaultCwMessages(std::string_view ownC
 ContestFileStatus ReadContestFile(std::string_view name, const PortTable& ports,
                                   ContestData& data);
 
-// The 22 lines of the contest file, CR LF after each.
+// The 22 lines of the contest file, then the added settings and the lines
+// kept from the file read, CR LF after each.
 std::string ContestFileText(const ContestData& data);
 
 // Replaces `name` (its existing spelling, or `name` for a new file)

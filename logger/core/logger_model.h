@@ -38,6 +38,9 @@ struct LoggerModel {
   // The ZELMOR_SCP setting as the program was started with it: the SCP
   // file to read, "" for none; unset, the usual places are looked in.
   std::optional<std::string> ScpSetting;
+  // The SCP file the partial list's worker reads ("" for none): the one the
+  // setting or the usual places give, unless it will not be read.
+  std::string ScpFile;
   // The station's shared log, when there is one: the other positions' QSOs
   // as merged so far (this position's own live in the table).
   StationLog station;

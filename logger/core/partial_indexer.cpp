@@ -1,15 +1,28 @@
 #include "logger/core/partial_indexer.h"
 
+#include <iterator>
 #include <utility>
+
+#include "logger/core/scp_file.h"
 
 namespace zelmor {
 
-void PartialIndexer::Start(std::vector<std::string> known, std::vector<PString<14>> logged) {
+void PartialIndexer::Start(std::vector<std::string> known, std::vector<PString<14>> logged, std::string scpFile) {
   Cancel();
   job_ = std::make_unique<Job>();
   job_->result.known.calls = std::move(known);
-  worker_ = std::thread([job = job_.get(), logged = std::move(logged)]() mutable {
-    if (IndexCalls(job->result, std::move(logged), job->stop)) job->done.store(true, std::memory_order_release);
+  worker_ = std::thread([job = job_.get(), logged = std::move(logged), scpFile = std::move(scpFile),
+                         whenReady = whenReady_]() mutable {
+    std::vector<std::string> calls;
+    ReadScpFile(scpFile, calls);  // its problem was told at start-up
+    if (!calls.empty() && !job->stop.load(std::memory_order_relaxed)) {
+      std::vector<std::string> all = std::move(job->result.known.calls);
+      all.insert(all.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
+      SetKnownCalls(job->result, std::move(all));
+    }
+    if (!IndexCalls(job->result, std::move(logged), job->stop)) return;
+    job->done.store(true, std::memory_order_release);
+    if (whenReady) whenReady();
   });
 }
 

@@ -5,6 +5,7 @@
 // nothing else; the main thread takes the result over at its next partial
 // check and brings it up to the QSOs logged or edited meanwhile.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,13 +28,17 @@ class PartialIndexer {
 
   // Starts indexing `known` (the known calls as SetKnownCalls left them)
   // and the log's calls `logged` (LoggedCallsOf); a build under way is
-  // given up first.
-  void Start(std::vector<std::string> known, std::vector<PString<14>> logged);
+  // given up first. The calls of the SCP file `scpFile` (ReadScpFile), if
+  // one is named, are read there and join the known calls.
+  void Start(std::vector<std::string> known, std::vector<PString<14>> logged, std::string scpFile = "");
   // The finished indexes, handed over once; nothing while the worker is at
   // work, and nothing after Cancel.
   std::optional<PartialSources> TakeIfReady();
   // Gives the build up and waits for the worker.
   void Cancel();
+  // Run on the worker once the result waits to be taken, so that a key
+  // wait can take it over at once (it must be safe from any thread).
+  void SetWhenReady(std::function<void()> whenReady) { whenReady_ = std::move(whenReady); }
   // True from Start until the result is taken or the build given up.
   bool Busy() const { return job_ != nullptr; }
   // True once the result waits to be taken.
@@ -47,6 +52,7 @@ class PartialIndexer {
   };
   std::unique_ptr<Job> job_;
   std::thread worker_;
+  std::function<void()> whenReady_;
 };
 
 // Takes the indexes over into `sources` when `indexer` has them ready;

@@ -1,6 +1,7 @@
 #include "logger/core/scp_file.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "lib/console/files.h"
 #include "lib/util/text.h"
@@ -12,6 +13,27 @@ namespace {
 constexpr std::size_t kCallFieldWidth = 14;
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+bool CallCharacter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/';
+}
+
+// A missing file is none; the others say why they were not read.
+std::string ProblemOf(int err) {
+  switch (err) {
+    case 0:
+    case ENOENT: return "";
+    case EINVAL: return "not a regular file";
+    case EFBIG: return "larger than " + std::to_string(kScpMaxBytes >> 20) + " MB";
+    default: return std::strerror(err);
+  }
+}
+
+bool OnlyCallCharacters(std::string_view line) {
+  for (char c : line)
+    if (!CallCharacter(c)) return false;
+  return true;
+}
 
 // A plain loop: the file has 85,000 lines to trim.
 std::string_view Trimmed(std::string_view line) {
@@ -37,19 +59,24 @@ std::vector<std::string> ScpCalls(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     if (line.empty() || line.front() == '#' || line.size() > kCallFieldWidth) continue;
     // Most of a world-wide file fails the prefix: test it before copying.
-    if (!HasPolishPrefix(UpcaseText(line.substr(0, 2)))) continue;
+    if (!HasPolishPrefix(UpcaseText(line.substr(0, 2))) || !OnlyCallCharacters(line)) continue;
     calls.push_back(UpcaseText(line));
   }
   return calls;
 }
 
-int ReadScpFile(const std::string& name, std::vector<std::string>& calls) {
+std::string ReadScpFile(const std::string& name, std::vector<std::string>& calls) {
   calls.clear();
-  if (name.empty()) return 0;
+  if (name.empty()) return "";
   std::string bytes;
-  if (int err = ReadFileBytes(name, bytes)) return err == ENOENT ? 0 : err;
+  if (const std::string problem = ProblemOf(ReadRegularFile(name, kScpMaxBytes, bytes)); !problem.empty())
+    return problem;
   calls = ScpCalls(std::string_view(bytes).substr(0, TextEnd(bytes)));
-  return 0;
+  return "";
+}
+
+std::string ScpFileProblem(const std::string& name) {
+  return name.empty() ? "" : ProblemOf(CheckRegularFile(name, kScpMaxBytes));
 }
 
 }  // namespace zelmor

@@ -18,14 +18,22 @@ constexpr std::string_view kSystemScpFile = "/usr/share/hamradio-files/MASTER.SC
 // the system's copy when there is one; "" for none.
 std::string LocateScpFile(const std::optional<std::string>& setting);
 
+// Far above any real file (the world's MASTER.SCP is 0.6 MB): a bigger one
+// is not read.
+constexpr std::size_t kScpMaxBytes = std::size_t{64} << 20;
+
 // The calls of the file's text a contest working Polish stations can log:
 // blanks and CR around each line dropped, a..z upper-cased, comments,
-// empty lines, calls without a Polish prefix and calls longer than the
-// CALL field skipped. In the file's order, repeats kept.
+// empty lines, lines holding anything but letters, digits and '/', calls
+// without a Polish prefix and calls longer than the CALL field skipped. In
+// the file's order, repeats kept.
 std::vector<std::string> ScpCalls(std::string_view text);
 
 // Reads `name` into `calls` (ScpCalls of its text). A missing file gives no
-// calls and no error; any other failure returns its errno.
-int ReadScpFile(const std::string& name, std::vector<std::string>& calls);
+// calls and no problem; otherwise why it was not read: the system's
+// reason, "not a regular file" (a FIFO, a device) or "larger than 64 MB".
+std::string ReadScpFile(const std::string& name, std::vector<std::string>& calls);
+// What ReadScpFile would say of the file, found without reading it.
+std::string ScpFileProblem(const std::string& name);
 
 }  // namespace zelmor

@@ -9,6 +9,7 @@
 #include "logger/screens/main_screen.h"
 #include "logger/keyer/messages.h"
 #include "logger/entry/cluster_follow.h"
+#include "logger/entry/keyer_follow.h"
 #include "logger/entry/net_follow.h"
 #include "logger/entry/rig_follow.h"
 
@@ -99,16 +100,30 @@ int BasicExit(KeyCode key) {
   }
 }
 
+// The partial list's indexes, with the SCP file's calls, once the worker
+// has them: the list of the call typed so far is drawn again with them.
+void TakeOverPartialIndex(Logger& logger, FieldEdit& f) {
+  if (!AdoptPartialIndex(logger.partials, logger.partialIndexer)) return;
+  if (PartialCheckWanted(logger, f.Length())) PartialCheck(logger, f.text);
+  f.PlaceCursor();
+}
+
 // The call field's wait for a key: while none is waiting, the radio's
-// report and what the other positions logged are taken in. True when the
-// radio moved the entry line (the editor then ends as after a band key).
-// At once without a radio or a shared log.
+// report, the external keyer's trouble, what the other positions logged,
+// the spots and the partial list's indexes are taken in. True when the
+// radio moved the entry line (the editor then ends as after a band key). At
+// once without a radio, an external keyer, a shared log, spot nodes or
+// indexes on the way.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net && !logger.cluster) return false;
+  if (!logger.rig && !logger.net && !logger.cluster && !FollowsExternalKeyer(logger) &&
+      !logger.partialIndexer.Busy())
+    return false;
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
+    TakeOverKeyer(logger);
     if (TakeOverNet(logger)) f.PlaceCursor();
     if (TakeOverCluster(logger)) f.PlaceCursor();
+    TakeOverPartialIndex(logger, f);
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a
     // console that cannot wait so leaves the key to the caller.

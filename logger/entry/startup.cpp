@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <memory>
 
 #include "lib/console/fatal.h"
@@ -19,6 +20,7 @@
 #include "logger/screens/clock_dialogs.h"
 #include "logger/core/file_checks.h"
 #include "logger/core/log_file.h"
+#include "logger/entry/keyer_follow.h"
 #include "logger/keyer/external_keyer.h"
 #include "logger/core/partial_sources.h"
 #include "logger/core/scp_file.h"
@@ -33,14 +35,10 @@ namespace zelmor {
 namespace {
 
 constexpr int kNoKeyingPortRow = 19;
+// An error box shows 63 places of a message that ends in a full stop: a
+// long path gives way at its end, the reason is read whole.
+constexpr std::size_t kNoticeRoom = 63;
 constexpr std::string_view kNoKeyingPortNotice = "No keying port - set ZELMOR_COM1 (see --help)";
-
-// The settings panel's port field: the external keyer while it keys, else
-// the port the keyer binds.
-std::string PanelPortName(const Logger& logger) {
-  if (logger.keyer && UsesExternalKeyer(*logger.keyer)) return logger.keyer->machine.external.name;
-  return KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest));
-}
 
 // The contests already in the directory, and below them the prompt for the
 // one to open or create; nothing when Esc leaves the program.
@@ -66,12 +64,12 @@ std::optional<std::string> PromptContestName(Logger& logger) {
 }
 
 // Loads the contest's files; returns a notice for the operator, if any, and
-// in `portNotice` one for a keying port this machine does not have.
-std::string LoadContest(Logger& logger, std::string& portNotice) {
+// in `contestRead` how the contest file was read (its notices).
+std::string LoadContest(Logger& logger, ContestFileStatus& contestRead) {
   const ContestFileStatus status = ReadContestFile(logger.ParFileName, logger.ports, logger.contest);
   if (status.err) RunTimeError(logger.ParFileName, "read", status.err);
   if (!status.Ok()) FatalMessage(status.message);
-  portNotice = status.portNotice;
+  contestRead = status;
   // A CW-only contest starts in CW; a log's last QSO then sets the mode.
   if (logger.contest.ModeCategory == "CW") logger.table.CurrentMode = kModeCw;
   if (!FileExists(logger.LogFileName)) return "";
@@ -91,28 +89,25 @@ std::string LoadContest(Logger& logger, std::string& portNotice) {
   return notice;
 }
 
-// The calls the partial list knows besides the log, read now and indexed
-// later (see StartPartialIndex); a notice when the SCP file is there but
-// cannot be read.
+// The calls the partial list knows besides the log: the database's now,
+// the SCP file's once the worker has read it (see StartPartialIndex). A
+// notice, naming the setting and the path, when the SCP file is there but
+// will not be read.
 std::string IndexPartialSources(Logger& logger) {
-  const std::string scp = LocateScpFile(logger.ScpSetting);
-  std::vector<std::string> calls;
-  const int err = ReadScpFile(scp, calls);
-  std::vector<std::string> known = DatabaseCalls(logger.db);
-  known.insert(known.end(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
-  SetKnownCalls(logger.partials, std::move(known));
-  if (err == 0) return "";
-  // One line of the error box: the file's own name, not its whole path.
-  const std::string name = scp.substr(scp.find_last_of('/') + 1);
-  return name + ": " + std::strerror(err) + "; partial calls without it ";
+  logger.ScpFile = LocateScpFile(logger.ScpSetting);
+  SetKnownCalls(logger.partials, DatabaseCalls(logger.db));
+  const std::string problem = ScpFileProblem(logger.ScpFile);
+  if (problem.empty()) return "";
+  const std::string where = (logger.ScpSetting ? "ZELMOR_SCP=" : "") + std::exchange(logger.ScpFile, "");
+  return FitValueBeforeReason(where, ": " + problem + "; not read.", kNoticeRoom);
 }
 
-// The partial list's indexes are built on a worker once the main screen is
-// up, from copies of the calls; until they arrive the list is made by a
-// plain pass over the calls, which gives the same list more slowly.
+// The SCP file is read and the partial list's indexes are built on a worker
+// once the main screen is up, from copies of the calls; until they arrive
+// the list is made by a plain pass over the database's calls.
 void StartPartialIndex(Logger& logger) {
   if (logger.partials.indexed || logger.partialIndexer.Busy()) return;
-  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table));
+  logger.partialIndexer.Start(logger.partials.known.calls, LoggedCallsOf(logger.table), logger.ScpFile);
 }
 
 bool HasKeyingPort(const PortTable& ports) {
@@ -121,6 +116,22 @@ bool HasKeyingPort(const PortTable& ports) {
   for (const std::string& device : ports.lpt)
     if (!device.empty()) return true;
   return false;
+}
+
+// A contest set up where there was no port keys through none, even once a
+// port is here: the operator is told the command that binds the first one,
+// which is not bound behind their back. "" when the contest's port is here.
+std::string UnboundPortNotice(const Logger& logger) {
+  if (!KeyingPortNameOf(logger.ports, ActiveKeyingPort(logger.contest)).empty()) return "";
+  const auto first = [](const auto& devices, const char* kind) -> std::string {
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      if (!devices[i].empty())
+        return std::string(" No keying port in this contest - type ") + kind + std::to_string(i + 1) +
+               " to key through " + devices[i] + " ";
+    return "";
+  };
+  const std::string com = first(logger.ports.com, "COM");
+  return com.empty() ? first(logger.ports.lpt, "LPT") : com;
 }
 
 }  // namespace
@@ -164,8 +175,9 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   if (!FileExists(logger.ParFileName) && RunSetupScreen(logger) == SetupResult::kAborted) return StartResult::kAborted;
 
   DrawMainScreen(logger);
-  std::string portNotice;
-  const std::string notice = LoadContest(logger, portNotice);
+  ContestFileStatus contestRead;
+  const std::string notice = LoadContest(logger, contestRead);
+  const std::string& portNotice = contestRead.portNotice;
   LoadContestNotes(logger);
   const std::string loadedNotice = logger.contestLoaded ? logger.contestLoaded() : "";
   const std::string scpNotice = IndexPartialSources(logger);
@@ -189,12 +201,19 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
   // Without any keying port the sidetone sounds and nothing is keyed: say
   // so once, with the setting that gives the keyer a port.
   if (!HasKeyingPort(logger.ports) && !externalKeys) ShowNotice(logger, kNoKeyingPortRow, kNoKeyingPortNotice);
+  // A port from another machine has its own notice below.
+  if (const std::string unbound = UnboundPortNotice(logger); !unbound.empty() && !externalKeys && portNotice.empty()) {
+    const WindowState entry = s.SaveState();
+    ShowStatus(logger, kScreenCols - 1, CutWithEllipsis(unbound, kScreenCols - 3));
+    s.RestoreState(entry);
+  }
   if (!setupNotice.empty()) {
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, setupNotice);
     s.RestoreState(entry);
   }
-  for (const std::string& text : {notice, externalKeys ? std::string() : portNotice, scpNotice, loadedNotice}) {
+  for (const std::string& text :
+       {notice, contestRead.settingsNotice, externalKeys ? std::string() : portNotice, scpNotice, loadedNotice}) {
     if (text.empty()) continue;
     const WindowState entry = s.SaveState();
     ErrorBox(logger.console, logger.popups, text);
@@ -206,7 +225,11 @@ StartResult StartLogger(Logger& logger, const std::optional<std::string>& contes
     SetClock(logger);
     s.RestoreState(entry);
   }
-  if (logger.keyer) InstallKeyer(logger);
+  if (logger.keyer) {
+    InstallKeyer(logger);
+    // An external keyer is named once it has opened.
+    if (externalKeys) DrawPanelPortRow(logger, PanelPortName(logger));
+  }
   logger.console.SetIdleTask(
       [&logger, files = MakeAutoSave(logger), notes = std::make_shared<NoteSaveState>()] {
         files();

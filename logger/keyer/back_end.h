@@ -28,6 +28,9 @@ class KeyingBackEnd {
   // keyer to stop (a WinKeyer also to leave host mode); take it up again.
   // Lock held: never waits.
   virtual void Resume() {}
+  // Why the keyer keys nothing now (gone, flooding, stuck), or "": for the
+  // notice line, from the main thread. Lock held: never waits.
+  virtual std::string Problem() const { return ""; }
 };
 
 // The external keyer as opened: the back-end, or why there is none.

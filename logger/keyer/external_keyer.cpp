@@ -1,16 +1,13 @@
 #include "logger/keyer/external_keyer.h"
 
+#include "lib/util/text.h"
+
 namespace zelmor {
 namespace {
 
-// As the lines' port problems: an error box holds about 60 characters.
-constexpr std::size_t kProblemShown = 60;
-
-std::string Shortened(std::string text) {
-  if (text.size() <= kProblemShown) return text;
-  constexpr std::size_t kHead = 24;
-  return text.substr(0, kHead) + "..." + text.substr(text.size() - (kProblemShown - kHead - 3));
-}
+// An error box shows 61 places of a message without a separator of its own:
+// a long setting gives way at its end, the reason is read whole.
+constexpr std::size_t kProblemShown = 61;
 
 }  // namespace
 
@@ -27,8 +24,9 @@ std::string BindExternalKeyer(Keyer& keyer) {
     problem = keyer.backEnd ? "" : opened.problem;
     if (keyer.backEnd) keyer.backEnd->Speed(keyer.TimingSpeed);
   }
-  keyer.PortProblem = problem.empty() ? "" : Shortened(external.setting + ": " + problem);
-  keyer.KeyingPortName = external.name;
+  keyer.PortProblem = problem.empty() ? "" : FitValueBeforeReason(external.setting, ": " + problem, kProblemShown);
+  // A keyer that could not be opened is no port of the panel's.
+  keyer.KeyingPortName = keyer.backEnd ? external.name : "";
   return keyer.KeyingPortName;
 }
 

@@ -12,7 +12,8 @@ namespace zelmor {
 bool UsesExternalKeyer(const Keyer& keyer);
 // Lock held. Opens the external keyer unless it is open, tells it the speed,
 // and returns its name for the panel; a keyer that cannot be opened keys
-// nothing and leaves the reason, after the setting, in PortProblem. Opening
+// nothing, is named "" and leaves the reason, after the setting, in
+// PortProblem. Opening
 // may wait for the device (a WinKeyer's answer): only before the ticks run.
 std::string BindExternalKeyer(Keyer& keyer);
 // Lock held. The COM and LPT commands: the external keyer is let go (a

@@ -68,6 +68,9 @@ struct Keyer {
   // let it go and go back to the lines.
   std::unique_ptr<KeyingBackEnd> backEnd;
   bool linesChosen = false;
+  // The external keyer's trouble as the notice on the panel's port row
+  // shows it ("" when none is shown); the main thread's alone.
+  std::string NoticeShown;
 
   FixedText<kSendBufferMax> SendBuffer;
   FixedText<kSentTextMax> SentText;  // letters, digits and "/" keyed since the last message key

@@ -3,6 +3,7 @@
 #include "lib/ui/error_box.h"
 #include "lib/util/bits.h"
 #include "lib/util/ports.h"
+#include "lib/util/text.h"
 #include "logger/keyer/external_keyer.h"
 
 namespace zelmor {
@@ -30,13 +31,14 @@ void SetOrClear(Keyer& keyer, int bit, bool set) {
 
 bool Parallel(const Keyer& keyer) { return keyer.portKind == PortKind::kParallel; }
 
-// An error box holds about 60 characters; a long device path gives way.
-constexpr std::size_t kProblemShown = 60;
+// An error box shows 61 places of a message without a separator of its own:
+// a long device path gives way at its end, the reason is read whole.
+constexpr std::size_t kProblemShown = 61;
 
-std::string ShortenedProblem(std::string text) {
-  if (text.size() <= kProblemShown) return text;
-  constexpr std::size_t kHead = 20;
-  return text.substr(0, kHead) + "..." + text.substr(text.size() - (kProblemShown - kHead - 3));
+std::string ProblemText(const std::string& name, const std::string& problem) {
+  const std::size_t reasonAt = problem.rfind(": ");
+  if (reasonAt == std::string::npos) return CutWithEllipsis(name + " " + problem, kProblemShown);
+  return FitValueBeforeReason(name + " " + problem.substr(0, reasonAt), problem.substr(reasonAt), kProblemShown);
 }
 
 // Opens and binds the port; the old register goes with its device. The port
@@ -49,7 +51,7 @@ std::string Bind(Keyer& keyer, PortKind kind, const std::string& device, std::st
   keyer.port = keyer.machine.openRegister ? keyer.machine.openRegister(kind, device) : nullptr;
   keyer.portKind = keyer.port ? std::optional<PortKind>(kind) : std::nullopt;
   const std::string problem = keyer.port ? keyer.port->Problem() : "";
-  keyer.PortProblem = problem.empty() ? "" : ShortenedProblem(name + " " + problem);
+  keyer.PortProblem = problem.empty() ? "" : ProblemText(name, problem);
   keyer.KeyingPortName = std::move(name);
   return keyer.KeyingPortName;
 }
@@ -113,15 +115,17 @@ void ReleaseLinesHeld(Keyer& keyer) {
 std::string BindKeyingPort(Logger& logger, std::uint16_t reg) {
   Keyer& keyer = *logger.keyer;
   std::string name;
+  bool external = false;
   {
     std::lock_guard lock(keyer.mutex);
-    name = UsesExternalKeyer(keyer) ? BindExternalKeyer(keyer) : BindMatching(logger, keyer, reg);
+    external = UsesExternalKeyer(keyer);
+    name = external ? BindExternalKeyer(keyer) : BindMatching(logger, keyer, reg);
     if (!name.empty()) {
       PttLine(keyer, false);
       StopKeyingHeld(logger, keyer);
     }
   }
-  if (!name.empty()) ReportPortProblem(logger);
+  if (!name.empty() || external) ReportPortProblem(logger);
   return name;
 }
 
@@ -134,7 +138,7 @@ void ReportPortProblem(Logger& logger) {
   if (problem.empty()) return;
   Screen& s = logger.screen();
   const WindowState caller = s.SaveState();
-  ErrorBox(logger.console, logger.popups, problem + " ");
+  ErrorBox(logger.console, logger.popups, problem);
   s.RestoreState(caller);
 }
 

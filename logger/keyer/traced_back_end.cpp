@@ -29,6 +29,7 @@ class Traced final : public KeyingBackEnd {
     handed_ = false;
     inner_->Resume();
   }
+  std::string Problem() const override { return inner_->Problem(); }
 
  private:
   std::unique_ptr<KeyingBackEnd> inner_;

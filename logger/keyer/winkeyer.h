@@ -5,8 +5,17 @@
 // XOFF: the buffer is nearly full, bit 2 BUSY: sending) and echoes each
 // character it has sent. Clear buffer (0x0A) stops it at once and drops its
 // PTT; host close (0x00 0x03) hands it back to its paddles.
+//
+// The link watches the keyer: a device that goes away (unplugged) is
+// closed and opened again once a second until it answers host open, then
+// set up as at the start; a keyer that sends more than its line can carry
+// is read no faster than a line could bring it; one that holds XOFF while
+// sending nothing is said so. Each of these is its Problem().
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,9 +37,23 @@ constexpr std::uint8_t kSerialEcho = 0x04;  // mode register: echo the character
 constexpr std::uint8_t kPttLead = 5, kPttTail = 5;
 }  // namespace winkeyer
 
+// How the link watches the keyer; tests shorten the times.
+struct WinKeyerWatch {
+  // Between two tries to open a device that went away.
+  std::chrono::milliseconds retry{1000};
+  // XOFF held this long with nothing sent: the keyer is stuck.
+  std::chrono::milliseconds stall{5000};
+  // More bytes than this in one second: the keyer floods the line (1200
+  // baud carries about 110).
+  std::size_t floodBytes = 1000;
+};
+
 class WinKeyer final : public KeyingBackEnd {
  public:
-  WinKeyer(std::unique_ptr<ByteLink> link, int version);
+  // `changed` is called from the link's thread, without its lock, when
+  // Problem() changes: it must only wake the main thread.
+  WinKeyer(std::string device, std::unique_ptr<ByteLink> link, int version, std::function<void()> changed = {},
+           WinKeyerWatch watch = {});
   // Clear buffer and host close.
   ~WinKeyer() override;
 
@@ -39,32 +62,48 @@ class WinKeyer final : public KeyingBackEnd {
   void Abort() override;
   // Host open again with the set-up and the speed last asked for.
   void Resume() override;
+  std::string Problem() const override;
 
   int Version() const { return version_; }
-  // The characters the keyer has echoed as sent.
+  // The last characters the keyer has echoed as sent.
   std::string Echoed() const;
 
  private:
+  using Clock = std::chrono::steady_clock;
   // Lock held. Bytes in order: held back while the keyer says XOFF.
   void Put(std::string bytes);
-  void Read();
+  void Run();
+  // One read of the line; a device that went away is let go.
+  void ReadOnce(std::size_t& windowBytes, Clock::time_point& windowStart);
   void Take(std::uint8_t byte);
+  void Lose(const std::string& reason);
+  void TakeUpAgain();
+  // Waits up to `d` or until the destructor asks the thread to end.
+  void Pause(std::chrono::milliseconds d);
+  std::string ProblemHeld() const;
 
-  std::unique_ptr<ByteLink> link_;
-  const int version_;
+  const std::string device_;
+  const WinKeyerWatch watch_;
+  const std::function<void()> changed_;
+  std::unique_ptr<ByteLink> link_;  // none while the device is gone; replaced by the thread only
+  std::atomic<int> version_;
   mutable std::mutex mutex_;
+  std::condition_variable wake_;
   bool xoff_ = false, busy_ = false;
+  bool flooding_ = false;
+  std::string goneReason_;  // why the device went, while it is gone
+  Clock::time_point lastProgress_;
   std::string held_;     // waiting for the XOFF to clear
   std::string echoed_;
   int speed_ = 0;        // the speed last asked for
   int keyerSpeed_ = 0;   // the speed set outside the buffer
-  std::atomic<bool> stop_{false};
+  bool stop_ = false;
   std::thread reader_;
 };
 
 // Opens the device, puts the keyer in host mode and sets it up (echo, PTT
 // lead and tail). The reason when the device cannot be opened or nothing
 // answers host open within a second.
-OpenedKeyer OpenWinKeyer(const std::string& device);
+OpenedKeyer OpenWinKeyer(const std::string& device, std::function<void()> changed = {}, WinKeyerWatch watch = {});
 
 }  // namespace zelmor

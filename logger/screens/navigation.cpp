@@ -1,6 +1,7 @@
 #include "logger/screens/navigation.h"
 
 #include "lib/ui/keyboard.h"
+#include "logger/screens/check_panel.h"
 #include "logger/screens/main_screen.h"
 #include "logger/screens/score_panel.h"
 
@@ -116,6 +117,10 @@ void WipeEntry(Logger& logger) {
   r.RstSent = report;
   r.RstRcvd = report;
   Screen& s = logger.screen();
+  // The wiped call's worked-before lines and band marks go with it.
+  const WindowState entry = s.SaveState();
+  DrawCheckPanel(s, WorkedBefore{});
+  s.RestoreState(entry);
   s.GotoXY(column::kProvince, logger.EntryRow);
   s.Write("    ");
   s.GotoXY(column::kPoints, logger.EntryRow);

@@ -15,7 +15,10 @@ constexpr int kInnerWidth = kRight - kLeft - 1;  // the frame takes a column eac
 constexpr int kPowerX = 31;
 constexpr int kTextMax = 35;
 constexpr int kNumberMax = 4;
-constexpr int kWhite = 15, kBlue = 1;
+constexpr int kWhite = 15, kBlue = 1, kYellow = 14;
+// On the first row the dialog leaves empty.
+constexpr int kPowerHintX = 5, kPowerHintRow = 7;
+constexpr std::string_view kPowerHint = "POWER : type the watts, 1 to 65535";
 
 // An answer takes at most 35 characters, and never more than its row has
 // room for: up to the frame, or up to the blank before a label further on
@@ -58,14 +61,22 @@ void PrintLogDialog(Logger& logger) {
   screen.SetTextColor(kWhite);
 
   p.RigText = ReadText(logger, 15, 3, RoomFrom(15, kPowerX - 2));
-  for (;;) {
+  for (bool hinted = false;;) {
     // A power of 0 (or more than a 16-bit count) is no station's power.
     const std::optional<long> watts = ReadNumberAt(logger, 39, 3);
     if (watts && *watts > 0 && *watts <= 65535) {
       p.PowerWatts = static_cast<std::uint16_t>(*watts);
       break;
     }
+    // Enter on an empty or wrong answer says what the field wants.
+    if (!hinted) {
+      screen.SetTextColor(kYellow);
+      WriteAt(screen, kPowerHintX, kPowerHintRow, kPowerHint);
+      screen.SetTextColor(kWhite);
+      hinted = true;
+    }
   }
+  WriteAt(screen, kPowerHintX, kPowerHintRow, std::string(kPowerHint.size(), ' '));
   p.AntennaText = ReadText(logger, 15, 4, RoomFrom(15));
   p.OperatorsText = ReadText(logger, 19, 5, RoomFrom(19));
   p.ClubText = ReadText(logger, 12, 6, RoomFrom(12));

@@ -18,6 +18,7 @@ constexpr int kStatusRow = 25, kStatusFirstCol = 3;
 constexpr int kNoticeCol = 14, kNoticeMax = kScreenCols - kNoticeCol - 1;
 constexpr int kUserTicksPerSecond = 18;
 constexpr int kNetStateCol = 55;
+constexpr std::uint8_t kCheckPanelAttr = 0x1F;  // white on blue
 
 // What the panel shows of the keyer; its start values when there is none.
 struct KeyerValues {
@@ -130,7 +131,15 @@ void ShowNotice(Logger& logger, int row, std::string_view text) {
   text = text.substr(0, kNoticeMax);
   Screen& s = logger.screen();
   const WindowState entry = s.SaveState();
-  s.SetWindow(kNoticeCol, row, kNoticeCol + 1 + static_cast<int>(text.size()), row);
+  const int boxEnd = kNoticeCol + 1 + static_cast<int>(text.size());
+  // On the check panel the rest of the row would read as the end of the
+  // notice (the "B" of the heading's SSB right of a longer notice): it is
+  // cleared to the panel's edge.
+  if (row >= kCheckPanel.y1 && row <= kCheckPanel.y2 && boxEnd < kCheckPanel.x2) {
+    s.SetWindow(boxEnd + 1, row, kCheckPanel.x2, row);
+    s.WriteAttrRun(1, 1, ' ', kCheckPanel.x2 - boxEnd, kCheckPanelAttr);
+  }
+  s.SetWindow(kNoticeCol, row, boxEnd, row);
   s.SetTextBackground(kMagenta);
   s.SetTextColor(kWhite);
   s.ClrScr();

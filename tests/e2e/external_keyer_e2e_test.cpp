@@ -226,12 +226,51 @@ TEST_P(WinKeyerStop, ClearsTheKeyerAndTakesItUpAgain) {
 
 INSTANTIATE_TEST_SUITE_P(StopAndGoOn, WinKeyerStop, StopCases(), StopCaseName);
 
+// The CPU time a process has used, in seconds, from /proc.
+double CpuSeconds(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  // After the name in parentheses comes field 3; utime and stime are 14 and 15.
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int n = 3; n <= 15 && rest >> field; ++n)
+    if (n >= 14) ticks += std::stod(field);
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Unplugged in the middle of the CQ: the panel's port row says so, the
+// logger idles while it is gone, and once it is back it is set up and keys.
+TEST_F(WinKeyerE2e, AKeyerUnpluggedMidMessageIsANoticeCostsNoCpuAndKeysAgainWhenBack) {
+  const std::string device = emulator_.LinkAt(dir_ + "/wk");
+  auto s = Start("winkeyer:" + device);
+  ASSERT_TRUE(s->WaitForText("PORT CW   :   WK")) << s->Dump();
+  s->SendKeys({"F1"});
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().size() >= 2; })) << emulator_.Sent();
+  emulator_.Unplug();
+  // The keyer by its setting (a long path cut at its end) and the reason whole.
+  ASSERT_TRUE(s->WaitForRow(7, ": gone (")) << s->Dump();
+  EXPECT_NE(s->Screen()[6].find(" winkeyer:" + device.substr(0, 12)), std::string::npos) << s->Dump();
+  const double before = CpuSeconds(s->PanePid());
+  ::usleep(2'000'000);
+  EXPECT_LT(CpuSeconds(s->PanePid()) - before, 0.3) << "CPU seconds in 2 s while the keyer is gone";
+  emulator_.Plug();
+  ASSERT_TRUE(s->WaitForRow(7, "PORT CW   :   WK", 5000)) << s->Dump();
+  EXPECT_EQ(emulator_.HostOpens(), 2);
+  const std::size_t sent = emulator_.Sent().size();
+  s->SendKeys({"F1"});
+  ASSERT_TRUE(emulator_.WaitFor([&] { return emulator_.Sent().find("CQ", sent) != std::string::npos; }))
+      << emulator_.Sent();
+  Quit(*s);
+  EXPECT_TRUE(EndsWithClose(emulator_.Wire()));
+}
+
 TEST_F(WinKeyerE2e, AKeyerThatDoesNotAnswerIsANoticeAndTheLoggerStillLogs) {
   auto s = Start("winkeyer:" + dir_ + "/no-such-device");
   EXPECT_TRUE(s->WaitForText("ZELMOR_KEYER=winkeyer:")) << s->Dump();
   EXPECT_TRUE(s->WaitForText("No such file or directory")) << s->Dump();
   s->SendKeys({"Escape"});
-  EXPECT_TRUE(s->WaitForText("PORT CW   :   WK")) << s->Dump();
+  // The panel names no keyer that could not be opened.
+  EXPECT_TRUE(s->WaitForRow(7, "PORT CW   :" + std::string(17, ' ') + "CW ABBREV")) << s->Dump();
   Quit(*s);
 }
 

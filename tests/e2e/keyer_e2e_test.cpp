@@ -194,5 +194,24 @@ TEST_F(KeyerE2e, SigtermInTheMiddleOfAMessageReleasesKeyAndPtt) {
   EXPECT_EQ(ptt, 0) << ReadFile(trace_);
 }
 
+
+// A contest set up on a machine without a port keys nothing when a port is
+// there later: the start-up names the command that binds it, and the port
+// keys only once the operator has typed it.
+TEST_F(KeyerE2e, AContestWithoutAPortNamesTheCommandForThePortFoundLater) {
+  WriteFile(dir_ + "/TEST.PAR", ContestFileText(TestStation("CW")));  // set up without a port
+  auto s = Start();
+  ASSERT_TRUE(s->WaitForRow(25, "No keying port in this contest - type COM1 to key through virtual")) << s->Dump();
+  EXPECT_TRUE(s->WaitForRow(7, "PORT CW   :       ")) << s->Dump();
+  s->SendKeys({"F4"});
+  ::usleep(1'500'000);
+  for (const Event& e : ReadTrace(trace_)) EXPECT_NE(e.line, "KEY") << "a port the operator never chose is keyed";
+  s->Type("COM1");
+  s->SendKeys({"Enter"});
+  ASSERT_TRUE(s->WaitForRow(7, "PORT CW   :   COM1")) << s->Dump();
+  s->SendKeys({"F4"});
+  EXPECT_TRUE(WaitForMessageEnd()) << ReadFile(trace_);
+}
+
 }  // namespace
 }  // namespace zelmor::testing

@@ -136,8 +136,18 @@ TEST_F(LoggerE2e, TheCommandLineIsAnsweredWithoutTouchingAFile) {
   EXPECT_EQ(help.second.rfind("Usage: zelmor [CONTEST]\n", 0), 0u) << help.second;
   // Each setting and the stand-in keys on a line of their own.
   for (const char* line : {"\n  ZELMOR_COM1..ZELMOR_COM4 ", "\n  ZELMOR_LPT1..ZELMOR_LPT3 ", "\n  ZELMOR_TRACE=FILE ",
-                           "\n  ZELMOR_RIG ", "\n  ZELMOR_SCP=FILE ", "\n  Ctrl-J ", "\n  Alt-C "})
+                           "\n  ZELMOR_RIG ", "\n  ZELMOR_SCP=FILE ", "\n  ZELMOR_NET ", "\n  ZELMOR_STATION ",
+                           "\n  Ctrl-J ", "\n  Alt-C "})
     EXPECT_NE(help.second.find(line), std::string::npos) << line;
+  // The manual page describes every setting the help names.
+  const std::string manual = ReadFile(std::string(ZELMOR_SOURCE_DIR) + "/doc/zelmor.1");
+  for (const char* setting : {"ZELMOR_COM1", "ZELMOR_LPT1", "ZELMOR_KEYER", "ZELMOR_TRACE", "ZELMOR_RIG", "ZELMOR_SCP",
+                              "ZELMOR_NET", "ZELMOR_STATION"}) {
+    EXPECT_NE(help.second.find(setting), std::string::npos) << setting;
+    const bool tagged = manual.find(std::string("\n.BI ") + setting + "= ") != std::string::npos ||
+                        manual.find(std::string("\n.BR ") + setting + " ") != std::string::npos;
+    EXPECT_TRUE(tagged) << setting << " has no entry of its own in zelmor(1)";
+  }
   EXPECT_EQ(run("-x"), (std::pair<int, std::string>{1, "zelmor: unknown option -x (try --help)\n"}));
   EXPECT_EQ(run("\"$(printf 'T\\tX')\""), (std::pair<int, std::string>{
                                              1, "zelmor: invalid contest name: only printable ASCII characters may be used in a name\n"}));

@@ -1,8 +1,12 @@
 // The partial list from the calls active in contests: the real logger in a
 // real terminal with the MASTER.SCP of Debian's hamradio-files package.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "logger/core/scp_file.h"
@@ -59,6 +63,49 @@ TEST_F(PartialScpE2e, TheScpCommandSwitchesTheSourcesAndTheContestKeepsTheSettin
 
   auto again = StartLogger();
   EXPECT_TRUE(again->WaitForRow(4, "SCP : OFF")) << again->Dump();
+}
+
+
+// Whatever ZELMOR_SCP names, the main screen comes at once and a polite
+// kill ends the logger: a FIFO without a writer, an endless device, a file
+// far larger than any real one (a notice each), and a big file of Polish
+// calls (read after the main screen).
+TEST(PartialScpSourcesE2e, TheMainScreenComesAtOnceAndSigtermEndsTheLogger) {
+  const std::string dir = MakeTempDir("scp-sources-e2e");
+  WriteFile(dir + "/TEST.PAR", ContestFileText(TestStation()));
+  ASSERT_EQ(::mkfifo((dir + "/FIFO.SCP").c_str(), 0600), 0);
+  WriteFile(dir + "/HUGE.SCP", "SP9AA\n");
+  ASSERT_EQ(::truncate((dir + "/HUGE.SCP").c_str(), static_cast<off_t>(kScpMaxBytes) + 1), 0);
+  {
+    std::string calls;
+    for (int i = 0; calls.size() < (std::size_t{16} << 20); ++i) calls += "SP" + std::to_string(i) + "X\n";
+    WriteFile(dir + "/BIG.SCP", calls);
+  }
+  const struct {
+    std::string file, notice;
+  } cases[] = {
+      {dir + "/FIFO.SCP", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {dir + "/HUGE.SCP", "larger than 64 MB"},
+      {dir + "/BIG.SCP", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto started = std::chrono::steady_clock::now();
+    auto env = FakeTimeEnv("2026-12-16 14:05:30");
+    env.emplace_back("ZELMOR_SCP", c.file);
+    TmuxSession s(BuiltProgram("zelmor") + " test", dir, env);
+    ASSERT_TRUE(s.WaitForText("STATISTICS")) << s.Dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // The setting and the path from its start, the reason whole.
+    if (!c.notice.empty()) {
+      EXPECT_TRUE(s.WaitForText("ZELMOR_SCP=" + c.file.substr(0, 15))) << s.Dump();
+      EXPECT_TRUE(s.WaitForText(c.notice + "; not read.")) << s.Dump();
+    }
+    ::kill(s.PanePid(), SIGTERM);
+    EXPECT_EQ(s.WaitForExit(), 0) << s.Dump();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

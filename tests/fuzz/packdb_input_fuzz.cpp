@@ -23,11 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeResult merged = MergeEntries(cleanA, cleanB);
   std::unordered_set<DbEntry, DbEntryHash> distinct(a.begin(), a.end());
   distinct.insert(b.begin(), b.end());
-  std::unordered_set<DbEntry, DbEntryHash> written(merged.written.begin(), merged.written.end());
+  std::unordered_set<DbEntry, DbEntryHash> written;
+  for (const DbEntry* entry : merged.written) written.insert(*entry);
   if (written.size() != merged.written.size()) fuzz::Fail("an entry written twice");
   if (written != distinct) fuzz::Fail("the result is not the distinct entries of both inputs");
   // A written line reads back as the same entry.
-  for (const DbEntry& entry : merged.written) {
+  for (const DbEntry* kept : merged.written) {
+    const DbEntry& entry = *kept;
     std::string line = FormatDbLine(entry);
     line.resize(line.size() - 2);  // without its CR LF
     if (ParseDbLine(line) != entry) fuzz::Fail("a line reads back differently");

@@ -28,6 +28,13 @@ std::vector<DbEntry> SlowClean(const std::vector<DbEntry>& in) {
   return out;
 }
 
+// The result's lines as entries.
+std::vector<DbEntry> Lines(const MergeResult& r) {
+  std::vector<DbEntry> lines;
+  for (const DbEntry* entry : r.written) lines.push_back(*entry);
+  return lines;
+}
+
 MergeResult SlowMerge(const std::vector<DbEntry>& first, const std::vector<DbEntry>& second) {
   std::vector<Slot> table;
   for (const auto& e : second) table.push_back({true, e});
@@ -36,22 +43,24 @@ MergeResult SlowMerge(const std::vector<DbEntry>& first, const std::vector<DbEnt
     bool matched = false;
     for (auto& slot : table) {
       if (slot.live && slot.entry == e) {
-        r.written.push_back(e);
-        ++r.counts.compressed;
+        r.written.push_back(&e);
+        ++r.counts.inBoth;
+        ++r.counts.fromFirst;
         ++r.counts.total;
         slot.live = false;
         matched = true;
       }
     }
     if (!matched) {
-      r.written.push_back(e);
+      r.written.push_back(&e);
       ++r.counts.fromFirst;
       ++r.counts.total;
     }
   }
-  for (const auto& slot : table) {
+  for (std::size_t j = 0; j < table.size(); ++j) {
+    const Slot& slot = table[j];
     if (slot.live) {
-      r.written.push_back(slot.entry);
+      r.written.push_back(&second[j]);
       ++r.counts.fromSecond;
       ++r.counts.total;
     }
@@ -98,9 +107,9 @@ TEST(MergeEntries, WritesSharedEntriesOnceAndCountsEachKind) {
   const std::vector<DbEntry> second = {{"SP9Z", "M"}, {"SP1B", "K"}, {"SP1C", "K"}};
   const MergeResult r = MergeEntries(first, second);
   const std::vector<DbEntry> want = {{"SP1A", "K"}, {"SP1B", "K"}, {"SP1C", "W"}, {"SP9Z", "M"}, {"SP1C", "K"}};
-  EXPECT_EQ(r.written, want);
-  EXPECT_EQ(r.counts.fromFirst, 2u);
-  EXPECT_EQ(r.counts.compressed, 1u);
+  EXPECT_EQ(Lines(r), want);
+  EXPECT_EQ(r.counts.fromFirst, 3u);
+  EXPECT_EQ(r.counts.inBoth, 1u);
   EXPECT_EQ(r.counts.fromSecond, 2u);
   EXPECT_EQ(r.counts.total, 5u);
   EXPECT_FALSE(r.stopped);
@@ -113,12 +122,13 @@ TEST(MergeEntries, MatchesTheEntryByEntryComparisonOnRandomFiles) {
     const auto second = SlowClean(RandomEntries(rng, 300, 80 + round * 5));
     const MergeResult fast = MergeEntries(first, second);
     const MergeResult slow = SlowMerge(first, second);
-    EXPECT_EQ(fast.written, slow.written) << "round " << round;
+    EXPECT_EQ(Lines(fast), Lines(slow)) << "round " << round;
     EXPECT_EQ(fast.counts.total, slow.counts.total);
-    EXPECT_EQ(fast.counts.compressed, slow.counts.compressed);
+    EXPECT_EQ(fast.counts.inBoth, slow.counts.inBoth);
     EXPECT_EQ(fast.counts.fromFirst, slow.counts.fromFirst);
     EXPECT_EQ(fast.counts.fromSecond, slow.counts.fromSecond);
-    EXPECT_EQ(fast.counts.total, fast.counts.fromFirst + fast.counts.compressed + fast.counts.fromSecond);
+    EXPECT_EQ(fast.counts.total, fast.counts.fromFirst + fast.counts.fromSecond);
+    EXPECT_EQ(EntryCount(second), fast.counts.inBoth + fast.counts.fromSecond);
   }
 }
 
@@ -133,7 +143,7 @@ TEST(MergeEntries, StoppedBeforeAnEntryKeepsOnlyWhatCameBefore) {
   };
   const MergeResult r = MergeEntries(first, second, hooks);
   EXPECT_TRUE(r.stopped);
-  EXPECT_EQ(r.written, (std::vector<DbEntry>{{"A", "K"}, {"B", "K"}}));
+  EXPECT_EQ(Lines(r), (std::vector<DbEntry>{{"A", "K"}, {"B", "K"}}));
   EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2, 3}));
 }
 

@@ -73,9 +73,9 @@ TEST_F(PackDbInTerminal, AsksToOverwriteThenMergesAndLeavesTheSummaryOnScreen) {
   // The alternate screen is gone; the summary stays where the box was.
   rows = tmux.Screen();
   EXPECT_EQ(TextAt(rows, 15, 2, 1), U"\u2554");
-  EXPECT_EQ(TextAt(rows, 24, 6, 26), U("File   A.DAT = 3 writ.=> 2"));
-  EXPECT_EQ(TextAt(rows, 24, 7, 26), U("File   B.DAT = 2 writ.=> 1"));
-  EXPECT_EQ(TextAt(rows, 28, 8, 22), U("Records compressed = 1"));
+  EXPECT_EQ(TextAt(rows, 24, 6, 26), U("File   A.DAT = 4 writ.=> 3"));
+  EXPECT_EQ(TextAt(rows, 24, 7, 26), U("File   B.DAT = 3 writ.=> 1"));
+  EXPECT_EQ(TextAt(rows, 28, 8, 22), U("Records compressed = 3"));
   EXPECT_EQ(TextAt(rows, 27, 10, 26), U("Result   C.DAT = 4 writen."));
 
   EXPECT_EQ(ReadFile(Path("A.DAT")), CrLf({"SP1ABC        K", "SP1ABC        W", "SP5COM        B"}));
@@ -141,9 +141,9 @@ TEST_F(PackDbPlain, WorksAsAPlainCommand) {
   Outcome done = Run("-y A.DAT B.DAT C.DAT");
   EXPECT_EQ(done.status, 0) << done.err;
   EXPECT_EQ(done.out,
-            "File   A.DAT = 1 writ.=> 1\n"
+            "File   A.DAT = 2 writ.=> 1\n"
             "File   B.DAT = 1 writ.=> 1\n"
-            "Records compressed = 0\n"
+            "Records compressed = 1\n"
             "Result   C.DAT = 2 writen.\n");
   EXPECT_EQ(ReadFile(Path("C.DAT")), CrLf({"SP1ABC        K", "SP9NEW        M"}));
   EXPECT_EQ(ReadFile(Path("A.OLD")), first);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "lib/console/files.h"
 #include "lib/console/scripted_console.h"
 #include "packdb/db_entry.h"
 #include "tests/packdb/packdb_test_support.h"
@@ -87,9 +88,9 @@ TEST_F(RunTest, CompleteRunCleansBothInputsMergesThemAndKeepsTheFormerContents) 
   for (const auto& [name, bytes] : Snapshot()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"A.DAT", "A.OLD", "B.DAT", "B.OLD", "C.DAT"}));
 
-  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 4 writ.=> 3", 45));
-  EXPECT_EQ(WindowText(screen(), 5, 5, 45), Padded("    File   B.DAT = 3 writ.=> 2", 45));
-  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 7 writ.=> 4", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 5, 45), Padded("    File   B.DAT = 4 writ.=> 2", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 5", 45));
   EXPECT_EQ(WindowText(screen(), 5, 8, 45), Padded("       Result   C.DAT = 6 writen.", 45));
   ExpectLeftBelowTheBox(screen());
   EXPECT_EQ(screen().TextAttr() & 0x0F, 7);
@@ -108,10 +109,38 @@ TEST_F(RunTest, CommentLinesPassThroughUnchangedAndUncounted) {
   EXPECT_EQ(Get("B.DAT"), second);
   EXPECT_EQ(Get("C.DAT"), CrLf({"; club list A", "SP1ABC        K", "; club list A", ";  list b  (2026)",
                                 "SP2XY         W"}));
-  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 1 writ.=> 0", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 4, 45), Padded("    File   A.DAT = 2 writ.=> 1", 45));
   EXPECT_EQ(WindowText(screen(), 5, 5, 45), Padded("    File   B.DAT = 2 writ.=> 1", 45));
-  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 1", 45));
+  EXPECT_EQ(WindowText(screen(), 5, 6, 45), Padded("        Records compressed = 2", 45));
   EXPECT_EQ(WindowText(screen(), 5, 8, 45), Padded("       Result   C.DAT = 2 writen.", 45));
+}
+
+// The summary says what its words say: "File A = entries read writ.=>
+// entries written", and every repeat removed, within an input or of the
+// first input's entries in the second, counted as compressed.
+TEST_F(RunTest, TheSummaryCountsEntriesReadEntriesWrittenAndRepeatsRemoved) {
+  const std::string k = "SP1ABC        K", w = "SP1ABC        W", m = "SP9NEW        M";
+  const struct {
+    const char* what;
+    std::vector<std::string> first, second;
+    std::string firstLine, secondLine, compressed, result;
+  } cases[] = {
+      {"a repeat in the first input", {k, k}, {m}, "A.DAT = 2 writ.=> 1", "B.DAT = 1 writ.=> 1", "= 1", "= 2"},
+      {"a repeat in the second input", {k}, {m, m, m}, "A.DAT = 1 writ.=> 1", "B.DAT = 3 writ.=> 1", "= 2", "= 2"},
+      {"an entry in both", {k, w}, {w, m}, "A.DAT = 2 writ.=> 2", "B.DAT = 2 writ.=> 1", "= 1", "= 3"},
+      {"nothing repeated", {k}, {w}, "A.DAT = 1 writ.=> 1", "B.DAT = 1 writ.=> 1", "= 0", "= 2"},
+      {"the second all in the first", {k, w, k}, {w, k}, "A.DAT = 3 writ.=> 2", "B.DAT = 2 writ.=> 0", "= 3", "= 2"},
+  };
+  for (const auto& c : cases) {
+    Put("A.DAT", CrLf(c.first));
+    Put("B.DAT", CrLf(c.second));
+    DeleteFile("C.DAT");
+    ASSERT_FALSE(Run({"A.DAT", "B.DAT", "C.DAT"}).has_value()) << c.what;
+    EXPECT_EQ(WindowText(screen(), 9, 4, 30), Padded("File   " + c.firstLine, 30)) << c.what;
+    EXPECT_EQ(WindowText(screen(), 9, 5, 30), Padded("File   " + c.secondLine, 30)) << c.what;
+    EXPECT_EQ(WindowText(screen(), 13, 6, 30), Padded("Records compressed " + c.compressed, 30)) << c.what;
+    EXPECT_EQ(WindowText(screen(), 12, 8, 30), Padded("Result   C.DAT " + c.result + " writen.", 30)) << c.what;
+  }
 }
 
 TEST_F(RunTest, InputsFoundCaseBlindKeepTheirSpellingAndAnOlderBackupIsReplaced) {
@@ -144,7 +173,7 @@ TEST_F(RunTest, EveryLineOfLongInputsIsProcessed) {
   EXPECT_EQ(Get("C.DAT"), CrLf(want));
   EXPECT_EQ(Get("A.DAT"), CrLf(first));
   EXPECT_EQ(Get("B.DAT"), CrLf(second));
-  EXPECT_EQ(WindowText(screen(), 9, 4, 30), Padded("File   A.DAT = 8000 writ.=> 4000", 30));
+  EXPECT_EQ(WindowText(screen(), 9, 4, 30), Padded("File   A.DAT = 8000 writ.=> 8000", 30));
   EXPECT_EQ(WindowText(screen(), 9, 5, 30), Padded("File   B.DAT = 7100 writ.=> 3100", 30));
   EXPECT_EQ(WindowText(screen(), 13, 6, 30), Padded("Records compressed = 4000", 30));
   EXPECT_EQ(WindowText(screen(), 12, 8, 30), Padded("Result   C.DAT = 11100 writen.", 30));
@@ -292,6 +321,59 @@ TEST_F(RunTest, InputsWithADirectoryPartAreWorkedOnWhereTheyAre) {
   EXPECT_EQ(names("here"), std::vector<std::string>{"C.DAT"});  // no stray backup where the run was
   EXPECT_EQ(names("sub"), (std::vector<std::string>{"A.DAT", "A.OLD"}));
   EXPECT_EQ(names("."), (std::vector<std::string>{"B.DAT", "B.OLD", "here", "sub"}));
+}
+
+// A clock that stands still and counts its readings.
+class CountingClock final : public Clock {
+ public:
+  std::int64_t SystemMicros() const override { return 0; }
+  std::int64_t MonotonicMicros() const override {
+    ++readings;
+    return 0;
+  }
+  mutable int readings = 0;
+};
+
+// A console without keys that counts the frames drawn to the terminal.
+class FrameCountingConsole final : public Console {
+ public:
+  explicit FrameCountingConsole(Clock& clock) : Console(clock) {}
+  bool KeyPressed() override { return false; }
+  std::uint8_t ReadKey() override { throw ScriptEnded(); }
+  void Delay(int) override {}
+  void Present() override { ++frames; }
+  int frames = 0;
+};
+
+// The progress costs nothing per entry: without a terminal it is neither
+// drawn nor timed, and with one it is drawn when its text changes and at
+// most about 30 times a second (here, with the clock standing still, once
+// in each of the four loops), the clock read only when the text changes.
+TEST(Progress, IsDrawnOnlyWhereItIsSeenAndNoOftenerThanTheEyeFollows) {
+  ScratchDir dir;
+  std::vector<std::string> first, second;
+  for (int i = 0; i < 30'000; ++i) first.push_back(Padded("SP" + std::to_string(i % 20'000), 14) + "K");
+  for (int i = 10'000; i < 40'000; ++i) second.push_back(Padded("SQ" + std::to_string(i % 25'000), 14) + "M");
+  const struct {
+    Feedback feedback;
+    int framesAtMost, readingsAtMost;
+  } cases[] = {
+      {Feedback::kNone, 0, 0},
+      {Feedback::kShown, 4, 4 * 10'001 + 1'000},
+  };
+  for (const auto& c : cases) {
+    Put("A.DAT", CrLf(first));
+    Put("B.DAT", CrLf(second));
+    DeleteFile("C.DAT");
+    CountingClock clock;
+    FrameCountingConsole console(clock);
+    bool completed = false;
+    EXPECT_FALSE(RunPackDb(console, {"A.DAT", "B.DAT", "C.DAT"}, &completed, c.feedback).has_value());
+    EXPECT_TRUE(completed);
+    EXPECT_LE(console.frames, c.framesAtMost);
+    EXPECT_LE(clock.readings, c.readingsAtMost);
+    EXPECT_EQ(Get("C.DAT").size(), (20'000u + 25'000u) * 17u);
+  }
 }
 
 TEST(EscDuringMerge, LeavesAPartialResultAndBothWorkFilesAndNoInputTouched) {

@@ -220,7 +220,7 @@ TEST_F(QslTest, TheNotReadyBoxNamesThePrinterAndWhy) {
   StartWith(Qsos(2));
   console.Press(F(3), 'A', kEnter, kEnter, 'Y');  // the box waits for Esc
   RunScript();
-  EXPECT_NE(console.screen().RowText(13).find(" Printer error - recording: out of paper Press"),
+  EXPECT_NE(console.screen().RowText(13).find(" Printer error - recording: out of paper - Press"),
             std::string::npos)
       << console.screen().RowText(13);
 }

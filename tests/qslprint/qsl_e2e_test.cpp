@@ -105,7 +105,7 @@ TEST_F(QslInTerminal, APrinterThatIsNotReadyIsReportedThreeTimesThenTheListIsBac
   tmux.SendKeys({"Up"});
   PrintSelected(tmux);
   for (int shown = 1; shown <= 3; ++shown) {
-    ASSERT_TRUE(tmux.WaitForRow(13, " Printer error - no-such-lp0: No such file or directory Press"))
+    ASSERT_TRUE(tmux.WaitForRow(13, " Printer error - no-such-lp0: No such file or directory - Press"))
         << shown << tmux.Dump();
     tmux.SendKeys({"Escape"});
     ::usleep(200 * 1000);  // the next box comes (or the list) before the next Esc

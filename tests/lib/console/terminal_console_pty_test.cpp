@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -121,6 +122,24 @@ TEST(TerminalConsolePty, ReadKeyDrawsTheScreenBeforeItWaits) {
   const std::uint8_t key = pty.console().ReadKey();
   typist.join();
   EXPECT_EQ(key, 'y');
+}
+
+// A wait that follows other threads (WaitForInput) is an idle moment like
+// ReadKey's: the idle work runs before it blocks, not only once a key came.
+TEST(TerminalConsolePty, WaitingForInputRunsTheIdleWorkFirst) {
+  testing::PtyConsole pty;
+  std::atomic<int> idle{0};
+  pty.console().SetIdleTask([&idle] { ++idle; });
+  std::thread typist([&pty, &idle] {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (idle.load() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
+    // The key tells whether the idle work ran while the wait blocked.
+    pty.Send(idle.load() > 0 ? "y" : "n");
+  });
+  EXPECT_TRUE(pty.console().WaitForInput());
+  typist.join();
+  ASSERT_TRUE(pty.console().KeyPressed());
+  EXPECT_EQ(pty.console().ReadKey(), 'y');
 }
 
 TEST(TerminalConsolePty, WindowSizeChangeRedrawsEverything) {

@@ -45,17 +45,35 @@ TEST(ErrorBox, ShowsTheMessageCentredAndWaitsForEsc) {
   EXPECT_TRUE(s.GetCursorShape().Hidden());
 }
 
-// A message without its own closing blank is kept apart from the prompt.
-TEST(ErrorBox, AMessageWithoutAClosingBlankIsReadApartFromThePrompt) {
-  FixedClock clock;
-  ScriptedConsole console(clock);
-  PopupStack stack;
-  EXPECT_THROW(ErrorBox(console, stack, "DEFAULT.SET: speed 0 refused"), ScriptEnded);
-  const Screen& s = console.screen();
-  // 29 characters with the blank: w = 15 + 8 = 23, interior from column 18.
-  EXPECT_EQ(s.TextAt(20, 13, 40), "DEFAULT.SET: speed 0 refused Press  ESC.");
-  EXPECT_EQ(s.AttrAt(56, 13), kYellowOnRed);
-  EXPECT_EQ(s.AttrAt(55, 13), kWhiteOnRed);
+// A message without a separator of its own is kept apart from the prompt
+// by one; a message too long for the box is cut at its end, so a value is
+// read from its start and the prompt stays whole.
+TEST(ErrorBox, AMessageIsReadApartFromThePromptAndCutOnlyAtItsEnd) {
+  const std::string path = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0";
+  const struct {
+    std::string message, row;
+  } cases[] = {
+      {"DEFAULT.SET: speed 0 refused", "DEFAULT.SET: speed 0 refused - Press  ESC."},
+      {"DEFAULT.SET: speed 0 refused ", "DEFAULT.SET: speed 0 refused - Press  ESC."},
+      {"ZELMOR_KEYER=cwdaemon:127.0.0.1:99999: bad port",
+       "ZELMOR_KEYER=cwdaemon:127.0.0.1:99999: bad port - Press  ESC."},
+      // 64 places hold the message with its separator: 58 of it and "...".
+      {"COM1 " + path + ": Permission denied", ("COM1 " + path).substr(0, 58) + "... - Press  ESC."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    FixedClock clock;
+    ScriptedConsole console(clock);
+    PopupStack stack;
+    EXPECT_THROW(ErrorBox(console, stack, c.message), ScriptEnded);
+    const Screen& s = console.screen();
+    const std::string row = s.TextAt(1, 13, 80);
+    EXPECT_NE(row.find(c.row), std::string::npos) << row;
+    const std::size_t esc = row.find("ESC.");
+    ASSERT_NE(esc, std::string::npos);
+    EXPECT_EQ(s.AttrAt(static_cast<int>(esc) + 1, 13), kYellowOnRed);
+    EXPECT_LT(esc + 4, 80u) << "the prompt stays inside the box";
+  }
 }
 
 TEST(ErrorBox, EscRestoresScreenCursorAndAttribute) {
@@ -94,8 +112,8 @@ TEST_P(ErrorBoxWidth, HalfTheMessageRoundedPlusEightAtMost39) {
   FixedClock clock;
   ScriptedConsole console(clock);
   PopupStack stack;
-  // Ending in its blank, as the fixed messages do.
-  const std::string message = c.length == 0 ? "" : std::string(static_cast<std::size_t>(c.length - 1), 'm') + " ";
+  // Ending in a full stop and its blank, as the fixed messages do.
+  const std::string message = c.length == 0 ? "" : std::string(static_cast<std::size_t>(c.length - 2), 'm') + ". ";
   EXPECT_THROW(ErrorBox(console, stack, message), ScriptEnded);
   const Screen& s = console.screen();
   EXPECT_EQ(s.CharAt(c.x1, 12), 201);

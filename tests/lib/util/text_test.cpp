@@ -32,6 +32,14 @@ TEST(TextRoutines, Cases) {
       {"hex of 256", HexText(256), "100"},
       {"hex of bit 31", HexText(std::uint32_t{1} << 31), "80000000"},
       {"hex of all ones", HexText(0xFFFFFFFFu), "FFFFFFFF"},
+      {"cut: fits whole", CutWithEllipsis("winkeyer:/dev/ttyUSB9", 21), "winkeyer:/dev/ttyUSB9"},
+      {"cut: at the end", CutWithEllipsis("nats://127.0.0.1:4222", 12), "nats://12..."},
+      {"cut: no room but the dots", CutWithEllipsis("abcdef", 2), ".."},
+      {"cut: empty", CutWithEllipsis("", 0), ""},
+      {"trim: blanks and tabs both sides", std::string(TrimBlanks(" \t SCP = OFF\t ")), "SCP = OFF"},
+      {"trim: nothing to trim", std::string(TrimBlanks("ON")), "ON"},
+      {"trim: only blanks", std::string(TrimBlanks("  \t ")), ""},
+      {"trim: empty", std::string(TrimBlanks("")), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }

@@ -55,14 +55,19 @@ TEST_F(HelpPagesTest, FirstPageInItsColours) {
   EXPECT_EQ(View().AttrAt(kTextCol, kFirstRow), kBlue | 11);
   EXPECT_EQ(View().AttrAt(kTextCol, kFirstRow + 2), kBlue | 14);
   EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 2, 51), "SOUNDnnn,/SOUND -  CW sidetone ON/OFF (nnn = freq.)");
-  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 21, 12), "CW buffers. ");
-  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 22, 14), "Command CQCQnn");
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 3, 53), "COM1..4,LPT1..3 -  redirect CW out to COM1..4,LPT1..3");
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 14, 20), "SCP             -  p");
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow + 22, 12), "CW buffers. ");
   EXPECT_EQ(View().AttrAt(2, kFirstRow) & 0xF0, kBlue) << "the interior is cleared in blue";
   EXPECT_TRUE(View().GetCursorShape().Hidden());
 }
 
+// The first line of the last screen.
+constexpr int kLastScreenTop = kHelpLines - kHelpPageRows + 1;
+
 TEST_F(HelpPagesTest, KeysScrollWithinTheText) {
-  const std::vector<KeyCode> down10(10, kDown), down20(20, kDown), down33(33, kDown), down40(40, kDown);
+  const std::vector<KeyCode> down10(10, kDown), down20(20, kDown), downToLast(kLastScreenTop - 1, kDown),
+      down70(70, kDown);
   auto then = [](std::vector<KeyCode> a, std::initializer_list<KeyCode> b) {
     a.insert(a.end(), b);
     return a;
@@ -74,13 +79,14 @@ TEST_F(HelpPagesTest, KeysScrollWithinTheText) {
   } cases[] = {
       {"Up on the first screen", {kUp}, 1},
       {"Down", {kDown}, 2},
-      {"Down stops on the last screen", down40, 34},
-      {"Down on the last screen", then(down33, {kDown}), 34},
+      {"Down stops on the last screen", down70, kLastScreenTop},
+      {"Down on the last screen", then(downToLast, {kDown}), kLastScreenTop},
       {"PgDn from the top", {kPgDn}, 24},
-      {"second PgDn", {kPgDn, kPgDn}, 34},
+      {"second PgDn", {kPgDn, kPgDn}, kLastScreenTop},
       {"PgDn from top 10", then(down10, {kPgDn}), 34},
+      {"PgDn from top 20", then(down20, {kPgDn}), kLastScreenTop},
       {"PgUp from top 20", then(down20, {kPgUp}), 1},
-      {"PgUp from the last screen", {kPgDn, kPgDn, kPgUp}, 11},
+      {"PgUp from the last screen", {kPgDn, kPgDn, kPgUp}, kLastScreenTop - kHelpPageRows},
       {"a letter redraws the same page", then(down10, {'A'}), 11},
   };
   for (const Case& c : cases) {
@@ -92,25 +98,33 @@ TEST_F(HelpPagesTest, KeysScrollWithinTheText) {
 }
 
 // The keys that stand in for Ctrl-Enter and CapsLock, which a terminal
-// cannot send, on line 55.
+// cannot send, on the last line but one.
 constexpr std::string_view kLinuxKeysLine = "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)";
 
 TEST_F(HelpPagesTest, LastScreenEndsWithTheProjectPage) {
   ShowWith({kPgDn, kPgDn});
-  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 37), "Sft-F1..Sft-F12    -  set CW buffers ");
-  const int line55 = kFirstRow + 21, line56 = kFirstRow + 22;
-  EXPECT_EQ(View().TextAt(kTextCol, line55, 71), std::string(kLinuxKeysLine) + "  ");
-  EXPECT_EQ(View().AttrAt(kTextCol, line55), kBlue | 14);
-  const std::string last = View().TextAt(kTextCol, line56, 70);
-  EXPECT_TRUE(last.starts_with("Always newest version at:" + std::string(14, ' ') + "the ZELMOR repository README"))
-      << last;
-  EXPECT_EQ(View().AttrAt(kTextCol, line56), kBlue | 14);
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 20), "Alt-F8,Alt-W,F11   -");
+  const int butLast = kFirstRow + 21, last = kFirstRow + 22;
+  EXPECT_EQ(View().TextAt(kTextCol, butLast, 71), std::string(kLinuxKeysLine) + "  ");
+  EXPECT_EQ(View().AttrAt(kTextCol, butLast), kBlue | 14);
+  const std::string text = View().TextAt(kTextCol, last, 70);
+  EXPECT_TRUE(text.starts_with("Always newest version at:" + std::string(14, ' ') + "the ZELMOR repository README"))
+      << text;
+  EXPECT_EQ(View().AttrAt(kTextCol, last), kBlue | 14);
 }
 
-TEST_F(HelpPagesTest, EveryLineFitsAndKeysPageStartsLine25) {
+// The pages list every typed command and every key the entry line binds
+// that the operator would look for.
+TEST_F(HelpPagesTest, EveryLineFitsAndThePagesNameTheCommandsAndKeys) {
   for (std::string_view line : kHelpText) EXPECT_LE(line.size(), 70u) << line;
-  EXPECT_EQ(kHelpText[24], " K E Y S :                        PAGE 2             ESC,PgUp,PgDn,\x18,\x19");
-  EXPECT_EQ(kHelpText[54], kLinuxKeysLine);
+  EXPECT_EQ(kHelpText[25], " K E Y S :                        PAGE 2             ESC,PgUp,PgDn,\x18,\x19");
+  EXPECT_EQ(kHelpText[kHelpLines - 2], kLinuxKeysLine);
+  for (std::string_view start :
+       {"SCP ", "Alt-D ", "DBASE ", "COM1..4,LPT1..3 ", "Alt-S ", "Ctr-D ", "BANDMAP ", "SPOT ", "Ctr-ArU,Ctr-ArD "}) {
+    bool found = false;
+    for (std::string_view line : kHelpText) found = found || line.starts_with(start);
+    EXPECT_TRUE(found) << start;
+  }
 }
 
 TEST_F(HelpPagesTest, EscRestoresTheScreenAndTheEntryCursorAndLeavesBlue) {

@@ -236,7 +236,9 @@ TEST_F(NotebookTest, AFullNotebookKeepsTheOperatorOnItsLastNote) {
   const int width = static_cast<int>(notice.size());
   EXPECT_EQ(screen().TextAt(14, 19, width), notice);
   for (int col = 14; col < 14 + width; ++col) EXPECT_EQ(screen().AttrAt(col, 19), Attr(kMagenta, kWhite)) << col;
-  EXPECT_EQ(screen().TextAt(14 + width, 19, 1), "#");
+  // The rest of the check panel's row is blank: nothing there reads as the
+  // notice's end.
+  EXPECT_EQ(screen().TextAt(14 + width, 19, 61 - 14 - width + 1), std::string(61 - 14 - width + 1, ' '));
   EXPECT_EQ(nb.NoteTable[kNoteSlots].NoteCall, "QP3LAST");
 }
 
@@ -298,7 +300,7 @@ TEST_F(NotebookTest, TheIdleSaveWritesChangedNotesAndReportsAFailureOnce) {
   logger_.notes.NotesUnsaved = true;
   std::filesystem::create_directory("TEST.NOT");
   EXPECT_THROW(AutoSaveNotes(logger_, state, t0), ScriptEnded);  // the box waits for Esc
-  EXPECT_NE(screen().RowText(13).find("TEST.NOT not written: Is a directory Press"), std::string::npos)
+  EXPECT_NE(screen().RowText(13).find("TEST.NOT not written: Is a directory - Press"), std::string::npos)
       << screen().RowText(13);
   EXPECT_FALSE(state.showing);
   EXPECT_TRUE(logger_.notes.NotesUnsaved);

@@ -86,7 +86,7 @@ TEST_F(OutputCommandsTest, AFailedWriteShowsTheFileAndTheReason) {
     EXPECT_THROW(RunAdifExport(logger_), ScriptEnded);  // the box waits for Esc
   }
   const std::string row = console_.screen().RowText(13);
-  EXPECT_NE(row.find("TEST.ADI not written: Permission denied Press"), std::string::npos) << row;
+  EXPECT_NE(row.find("TEST.ADI not written: Permission denied - Press"), std::string::npos) << row;
   EXPECT_EQ(console_.screen().AttrAt(40, 13), 79);  // white on red
   EXPECT_EQ(Get("TEST.ADI"), "the old export");
 }

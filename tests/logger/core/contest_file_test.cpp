@@ -197,29 +197,72 @@ TEST_F(ContestFileTest, OnlyFalseTurnsTheDatabaseOff) {
 }
 
 // The SCP switch is a named line after the 22; a file without it (written
-// before the switch existed) has it on, and only "SCP=OFF" turns it off.
-TEST_F(ContestFileTest, TheScpSwitchIsReadFromItsNamedLineAndIsOnWithoutOne) {
+// before the switch existed) has it on. Name and value are read case-blind
+// with the blanks around them ignored, as a hand editor may leave them; a
+// value that is neither ON nor OFF leaves the switch as it was and says so,
+// and the rest of the file is read all the same.
+TEST_F(ContestFileTest, TheScpSwitchIsReadCaseBlindWithBlanksTrimmed) {
   struct Case {
     std::vector<std::string> added;
     bool on;
+    std::string notice;
   };
+  const std::string bad = std::string(kPar) + " line 23: ";
   const Case cases[] = {
-      {{}, true},
-      {{"SCP=OFF"}, false},
-      {{"SCP=ON"}, true},
-      {{"SCP="}, true},
-      {{"SCP=off"}, true},
-      {{"SCP=OFF "}, true},
-      {{"RIG=1", "SCP=OFF"}, false},
-      {{"SCP=OFF", "SCP=ON"}, true},
-      {{"XSCP=OFF"}, true},
+      {{}, true, ""},
+      {{"SCP=OFF"}, false, ""},
+      {{"SCP=ON"}, true, ""},
+      {{"SCP=off"}, false, ""},
+      {{"SCP=OFF "}, false, ""},
+      {{"scp=OFF"}, false, ""},
+      {{" Scp = Off\t"}, false, ""},
+      {{"scp=on"}, true, ""},
+      {{"RIG=1", "SCP=OFF"}, false, ""},
+      {{"SCP=OFF", "SCP=ON"}, true, ""},
+      {{"XSCP=OFF"}, true, ""},
+      {{"SCP="}, true, bad + "\"SCP=\" not ON/OFF; SCP stays ON."},
+      {{"SCP=NO"}, true, bad + "\"SCP=NO\" not ON/OFF; SCP stays ON."},
+      {{"SCP=the database"}, true, bad + "\"SCP=the d...\" not ON/OFF; SCP stays ON."},
+      {{"SCP=OFF", "SCP=0"}, false, std::string(kPar) + " line 24: \"SCP=0\" not ON/OFF; SCP stays OFF."},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines = SampleLines();
     lines.insert(lines.end(), c.added.begin(), c.added.end());
-    const ContestData d = ReadLines(lines);
+    Put(kPar, CrLf(lines));
+    ContestData d;
+    const ContestFileStatus status = ReadContestFile(kPar, Machine({1}, {1}), d);
+    EXPECT_TRUE(status.Ok()) << status.message;
     EXPECT_EQ(d.ScpOn, c.on) << ::testing::PrintToString(c.added);
-    EXPECT_EQ(d.OwnCall, "SP9XYZ");
+    EXPECT_EQ(status.settingsNotice, c.notice) << ::testing::PrintToString(c.added);
+    ContestData expected = SampleData();
+    expected.ScpOn = c.on;
+    ExpectSame(d, expected);
+  }
+}
+
+// A file written by a newer version holds settings this one does not know:
+// they survive a run of this one, after the switch, in their order.
+TEST_F(ContestFileTest, LinesThisVersionDoesNotKnowAreWrittenBack) {
+  struct Case {
+    std::vector<std::string> added;
+    std::vector<std::string> written;
+  };
+  const Case cases[] = {
+      {{"scp=OFF ", "RIG=IC7300", "# a note"}, {"SCP=OFF", "RIG=IC7300", "# a note"}},
+      {{"RIG=1", "SCP=off", "KEYER=winkeyer"}, {"SCP=OFF", "RIG=1", "KEYER=winkeyer"}},
+      {{"SCP=maybe", "NEXT=1"}, {"SCP=ON", "NEXT=1"}},
+      {{"EXTRA"}, {"SCP=ON", "EXTRA"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = SampleLines();
+    lines.insert(lines.end(), c.added.begin(), c.added.end());
+    Put(kPar, CrLf(lines));
+    ContestData d;
+    ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), d).Ok());
+    ASSERT_EQ(WriteContestFile(kPar, d), 0);
+    std::vector<std::string> expected = SampleLines();
+    expected.insert(expected.end(), c.written.begin(), c.written.end());
+    EXPECT_EQ(Get(kPar), CrLf(expected)) << ::testing::PrintToString(c.added);
   }
 }
 
@@ -344,11 +387,9 @@ TEST_F(ContestFileTest, AShortFileNamesItsFirstMissingLine) {
   }
 }
 
-TEST_F(ContestFileTest, LinesAfterTheTwentySecondAreIgnoredAndLfAloneIsAccepted) {
-  std::vector<std::string> lines = SampleLines();
-  lines.push_back("EXTRA");
+TEST_F(ContestFileTest, LfAloneIsAccepted) {
   std::string bytes;
-  for (const auto& line : lines) bytes += line + "\n";
+  for (const auto& line : SampleLines()) bytes += line + "\n";
   Put(kPar, bytes);
   ContestData d;
   ASSERT_TRUE(ReadContestFile(kPar, Machine({1}, {1}), d).Ok());

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,36 +35,69 @@ TEST(ScpCalls, KeepOnlyCallsThisContestCanWork) {
       {"order and repeats as in the file", "SQ1B\nSP1A\nSQ1B\n", {"SQ1B", "SP1A", "SQ1B"}},
       {"an empty file", "", {}},
       {"comments only", "# nothing\n", {}},
+      {"control bytes and NULs are no calls", std::string("SP9\x1b[2J\nSP9A\0B\nSP9AA\nSP\x7f" "1\nSQ\x01\n", 33),
+       {"SP9AA"}},
+      {"punctuation is no call", "SP9-AA\nSP9.AA\nSP9AA?\nSP9AA\n", {"SP9AA"}},
   };
   for (const auto& c : cases) EXPECT_EQ(ScpCalls(c.text), c.calls) << c.what;
 }
 
 class ScpFileTest : public testing::InWorkDir {};
 
-TEST_F(ScpFileTest, AMissingFileGivesNoCallsAndNoError) {
+TEST_F(ScpFileTest, AMissingFileGivesNoCallsAndNoProblem) {
   Calls calls{"left over"};
-  EXPECT_EQ(ReadScpFile("MASTER.SCP", calls), 0);
+  EXPECT_EQ(ReadScpFile("MASTER.SCP", calls), "");
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ReadScpFile("", calls), 0);
+  EXPECT_EQ(ReadScpFile("", calls), "");
   EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ScpFileProblem("MASTER.SCP"), "");
 }
 
-TEST_F(ScpFileTest, AFileThatCannotBeReadReturnsItsErrno) {
-  std::filesystem::create_directory("MASTER.SCP");
-  Calls calls;
-  EXPECT_EQ(ReadScpFile("MASTER.SCP", calls), EISDIR);
+// Whatever the setting names, the read ends at once: a FIFO without a
+// writer, an endless device and a file far larger than any real one are
+// not read; each says why, found before reading as after.
+TEST_F(ScpFileTest, OnlyARegularFileOfAtMost64MbIsRead) {
+  std::filesystem::create_directory("DIR.SCP");
+  ASSERT_EQ(::mkfifo("FIFO.SCP", 0600), 0);
+  {
+    std::ofstream big("BIG.SCP", std::ios::binary);
+    big << "SP9AA\n";
+    big.seekp(static_cast<std::streamoff>(kScpMaxBytes));
+    big << "SP9BB\n";  // sparse: the size without the disk
+  }
+  Put("EDGE.SCP", "SP9AA\n" + std::string(kScpMaxBytes - 6, '\n'));
+  const struct {
+    const char* name;
+    std::string problem;
+  } cases[] = {
+      {"DIR.SCP", "Is a directory"},
+      {"FIFO.SCP", "not a regular file"},
+      {"/dev/zero", "not a regular file"},
+      {"/dev/urandom", "not a regular file"},
+      {"BIG.SCP", "larger than 64 MB"},
+      {"EDGE.SCP", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calls calls{"left over"};
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadScpFile(c.name, calls), c.problem);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_EQ(calls, c.problem.empty() ? Calls{"SP9AA"} : Calls{});
+    EXPECT_EQ(ScpFileProblem(c.name), c.problem);
+  }
   if (::geteuid() != 0) {  // root reads whatever the mode says
     Put("LOCKED.SCP", "SP9AA\n");
     ::chmod("LOCKED.SCP", 0);
-    EXPECT_EQ(ReadScpFile("LOCKED.SCP", calls), EACCES);
+    Calls calls;
+    EXPECT_EQ(ReadScpFile("LOCKED.SCP", calls), "Permission denied");
   }
-  EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(ScpFileTest, ReadsTheCallsOfTheFileUpToADosEnd) {
   Put("MASTER.SCP", "# heading\r\nSP9AA\r\nDL1X\r\nSQ2BB\r\n\x1a");
   Calls calls;
-  EXPECT_EQ(ReadScpFile("MASTER.SCP", calls), 0);
+  EXPECT_EQ(ReadScpFile("MASTER.SCP", calls), "");
   EXPECT_EQ(calls, (Calls{"SP9AA", "SQ2BB"}));
 }
 

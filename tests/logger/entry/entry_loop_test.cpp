@@ -242,6 +242,37 @@ TEST_F(LoggerTest, TheWipeKeysClearTheNewEntryFromEveryField) {
   }
 }
 
+// The wiped call takes what the check panel showed of it along: its
+// worked-before lines, the needed-band marks, the partial list.
+TEST_F(LoggerTest, AWipeClearsTheCheckPanelOfTheWipedCall) {
+  struct Case {
+    const char* typed;
+    KeyCode wipe;
+  } cases[] = {
+      {"sp9abc\r", Ext(0x85)},       // F11 after the worked-before lines came
+      {"sp9abc\r\r\rk", Ext(0x85)},  // F11 with the band marks of K shown
+      {"sp9ab", Ext(0x11)},           // Alt-W over the partial list
+  };
+  const std::string heading = "              CW                               SSB";
+  const auto panelRow = [&](int row) { return console_->screen().TextAt(kCheckPanel.x1, row, kCheckPanel.Width()); };
+  const auto blank = [](std::size_t n) { return std::string(n, ' '); };
+  for (const Case& c : cases) {
+    Start();
+    LogQso("SP9ABC", "K");
+    console_->Type(c.typed);
+    Run();
+    std::string before;
+    for (int row = kCheckPanel.y1 + 1; row <= kCheckPanel.y2; ++row) before += panelRow(row).substr(3);
+    EXPECT_NE(before, blank(before.size())) << c.typed << ": the panel shows the call";
+
+    console_->Press(c.wipe);
+    Run();
+    EXPECT_EQ(panelRow(kCheckPanel.y1), heading + blank(kCheckPanel.Width() - heading.size())) << c.typed;
+    for (int row = kCheckPanel.y1 + 1; row <= kCheckPanel.y2; ++row)
+      EXPECT_EQ(panelRow(row).substr(3), blank(kCheckPanel.Width() - 3)) << c.typed << " row " << row;
+  }
+}
+
 TEST_F(LoggerTest, PageUpMovesWithoutRedrawingWhileTheRowsAllow) {
   Start();
   for (int i = 1; i <= 4; ++i) LogQso("SP" + std::to_string(i) + "AB", "K");

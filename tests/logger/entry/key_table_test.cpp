@@ -143,7 +143,12 @@ TEST_F(SetupKeysTest, TheSetupKeysReportInTheNoticeBoxAndTheEntryScreenComesBack
     EXPECT_EQ(screen().TextAt(kFirst, kRow, width), c.shown);
     for (int col = kFirst; col < kFirst + width; ++col) EXPECT_EQ(screen().AttrAt(col, kRow), 0x5F) << col;
     EXPECT_EQ(screen().TextAt(kFirst - 1, kRow, 1), ".");
+    // Nothing right of the box reads as its end: the check panel's row is
+    // blank to the panel's edge, and what lies beyond it stays.
+    const int rest = kCheckPanel.x2 - (kFirst + width) + 1;
+    EXPECT_EQ(screen().TextAt(kFirst + width, kRow, rest), std::string(static_cast<std::size_t>(rest), ' '));
     EXPECT_EQ(screen().AttrAt(kFirst + width, kRow), 0x1F);
+    EXPECT_EQ(screen().TextAt(kCheckPanel.x2 + 1, kRow, 1), ".");
     EXPECT_EQ(screen().Window().x1, kQsoWindow.x1);
     EXPECT_EQ(screen().Window().y1, kQsoWindow.y1);
     EXPECT_EQ(screen().TextAttr(), 0x2F);

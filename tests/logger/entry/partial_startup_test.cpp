@@ -29,15 +29,24 @@ class PartialStartupTest : public LoggerTest {
     }
   }
   std::string Row(int row) { return console_->screen().TextAt(1, row, 80); }
+  // The entry line's first idle moment starts the worker; it has read the
+  // SCP file and built the indexes when this returns true.
+  bool WaitForTheWorker() {
+    Run();
+    for (int i = 0; i < 20'000 && !logger_->partialIndexer.Ready(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return logger_->partialIndexer.Ready();
+  }
 };
 
 TEST_F(PartialStartupTest, TheDirectorysScpFileAndTheDatabaseAreListedFromTheSecondCharacter) {
   Put("master.scp", "# calls\r\nSP9ABC\r\nDL1ABC\r\nsq9abd\r\n");
   Put("SP_CALL.DAT", "SQ5XYZ        R\r\n");
   ASSERT_TRUE(StartWithScp(std::nullopt));
-  EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SP9ABC", "SQ5XYZ", "SQ9ABD"}));
+  ASSERT_TRUE(WaitForTheWorker());
   console_->Type("9A");
   Run();
+  EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SP9ABC", "SQ5XYZ", "SQ9ABD"}));
   EXPECT_EQ(console_->screen().TextAt(3, 19, 6), "SP9ABC");
   EXPECT_EQ(console_->screen().TextAt(3, 20, 6), "SQ9ABD");
   EXPECT_EQ(console_->screen().AttrAt(3, 19), 0x1B);  // light cyan on blue
@@ -49,7 +58,7 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   EXPECT_FALSE(StartWithScp(std::string("CALLS.SCP")));  // waiting on the notice
   std::string screen;
   for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
-  EXPECT_NE(screen.find("CALLS.SCP: Is a directory; partial calls without it Press"), std::string::npos)
+  EXPECT_NE(screen.find("ZELMOR_SCP=CALLS.SCP: Is a directory; not read. Press"), std::string::npos)
       << screen;
 
   console_ = nullptr;
@@ -62,22 +71,35 @@ TEST_F(PartialStartupTest, AnScpFileThatCannotBeReadShowsOneNoticeAndTheLoggerGo
   EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SQ5XYZ"}));
 }
 
-// Start-up leaves the indexes to a worker started at the first idle moment;
-// the list is the same before they arrive and after.
-TEST_F(PartialStartupTest, TheIndexesComeAfterTheMainScreenAndTheListStaysTheSame) {
+// A switch line the logger cannot read is named in a notice; the contest
+// opens with the rest of its file, and the switch as it was.
+TEST_F(PartialStartupTest, AnScpSwitchThatCannotBeReadIsNamedAndTheContestOpens) {
+  Put("TEST.PAR", ContestFileText(TestStation()).substr(0, ContestFileText(TestStation()).rfind("SCP=")) +
+                      "SCP=maybe\r\nRIG=1\r\n");
+  EXPECT_FALSE(StartWithScp(std::string()));  // waiting on the notice
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += Row(row) + "\n";
+  EXPECT_NE(screen.find("TEST.PAR line 23: \"SCP=maybe\" not ON/OFF; SCP stays ON. Press"),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(logger_->contest.ScpOn);
+  EXPECT_EQ(logger_->contest.OwnCall, TestStation().OwnCall);
+  EXPECT_EQ(logger_->contest.OtherSettings, (std::vector<std::string>{"RIG=1"}));
+}
+
+// Start-up reads neither the SCP file nor builds the indexes: a worker
+// started at the first idle moment does both; until they arrive the
+// database's calls are listed by a plain pass.
+TEST_F(PartialStartupTest, TheScpFileAndTheIndexesComeAfterTheMainScreen) {
   Put("master.scp", "SP9ABC\r\nSQ9ABD\r\nSQ9XYZ\r\n");
   Put("SP_CALL.DAT", "SQ5XYZ        R\r\n");
   ASSERT_TRUE(StartWithScp(std::nullopt));
   EXPECT_FALSE(logger_->partials.indexed);
   EXPECT_FALSE(logger_->partialIndexer.Busy());
+  EXPECT_EQ(logger_->partials.known.calls, (std::vector<std::string>{"SQ5XYZ"}));
   console_->Type("9AB");
-  Run();  // the end of the script is the operator's pause
-  EXPECT_EQ(console_->screen().TextAt(3, 19, 6), "SP9ABC");
-  EXPECT_EQ(console_->screen().TextAt(3, 20, 6), "SQ9ABD");
+  ASSERT_TRUE(WaitForTheWorker());
   EXPECT_FALSE(logger_->partials.indexed);
-  ASSERT_TRUE(logger_->partialIndexer.Busy());
-  for (int i = 0; i < 20'000 && !logger_->partialIndexer.Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_TRUE(logger_->partialIndexer.Ready());
   console_->Type("D");
   Run();
   EXPECT_TRUE(logger_->partials.indexed);

@@ -368,7 +368,7 @@ TEST_F(ExternalKeyerNoticeTest, AKeyerThatCannotBeOpenedIsNamedWithItsSettingAnd
   EXPECT_THROW(BindKeyingPort(logger_, kCom1), ScriptEnded);
   EXPECT_TRUE(BoxShows("ZELMOR_KEYER=winkeyer:/dev/wk: No such file or directory"));
   console_.Press(keys::kEsc);
-  EXPECT_EQ(keyer().KeyingPortName, "WK");
+  EXPECT_EQ(keyer().KeyingPortName, "") << "no port of the panel's";
   ClearRecording();
   Queue("E");
   KeyUntilEmpty();
@@ -379,7 +379,7 @@ TEST_F(ExternalKeyerNoticeTest, ARefusedSettingIsNamedWithItsReason) {
   keyer().machine.external = ChooseExternalKeyer("cwdaemon:host:0", trace_, {});
   EXPECT_THROW(BindKeyingPort(logger_, kCom1), ScriptEnded);
   EXPECT_TRUE(BoxShows("ZELMOR_KEYER=cwdaemon:host:0: the port is not 1..65535"));
-  EXPECT_EQ(keyer().KeyingPortName, "CWD");
+  EXPECT_EQ(keyer().KeyingPortName, "");
 }
 
 }  // namespace

@@ -40,12 +40,22 @@ TEST_F(PortProblemTest, APortThatCannotKeyIsReportedWheneverItIsSelected) {
   EXPECT_TRUE(keyer().PortProblem.empty());
 }
 
-TEST_F(PortProblemTest, ALongDevicePathStillFitsTheBox) {
-  rec_.problem = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0: Permission denied";
-  EXPECT_THROW(BindKeyingPort(logger_, kLpt1), ScriptEnded);
-  EXPECT_LE(keyer().PortProblem.size(), 60u);
-  EXPECT_EQ(keyer().PortProblem.substr(0, 5), "LPT1 ");
-  EXPECT_TRUE(BoxShows("Permission denied"));
+// The path is shown whole where the box has room, else cut at its end;
+// the reason is always read whole.
+TEST_F(PortProblemTest, TheDevicePathIsCutOnlyAtItsEndAndOnlyWhenItMust) {
+  const std::string longPath = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  const struct {
+    std::string problem, shown;
+  } cases[] = {
+      {"/dev/ttyUSB9: Permission denied", "LPT1 /dev/ttyUSB9: Permission denied - Press"},
+      {longPath + ": Permission denied", "LPT1 " + longPath.substr(0, 34) + "...: Permission denied - Press"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    rec_.problem = c.problem;
+    EXPECT_THROW(BindKeyingPort(logger_, kLpt1), ScriptEnded);
+    EXPECT_TRUE(BoxShows(c.shown)) << logger_.screen().RowText(13);
+  }
 }
 
 // The CQ loop keys on while the operator names a setup; Esc there stops it

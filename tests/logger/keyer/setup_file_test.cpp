@@ -299,7 +299,7 @@ TEST_F(SetupFileTest, AFailedSetupWriteIsShownAndTheLoggerGoesOn) {
         limit.emplace(10);
       EXPECT_THROW(save(false), ScriptEnded);  // the box waits for Esc
       const std::string row = screen().RowText(13);
-      EXPECT_NE(row.find(file + " not written: " + std::string(c.reason) + " Press"), std::string::npos) << row;
+      EXPECT_NE(row.find(file + " not written: " + std::string(c.reason) + " - Press"), std::string::npos) << row;
       const std::size_t open = logger_.popups.open.size();  // the box the script left
       save(true);  // the box closes and the logger goes on
       EXPECT_EQ(logger_.popups.open.size(), open);

@@ -6,6 +6,11 @@
 // set while the buffer holds `xoffAt` characters or more; text that arrives
 // while it has been reported for longer than a byte's way back and forth is
 // counted as a fault of the host.
+//
+// Faults on demand: unplugged (the pty goes, and with it the device the
+// host may reach by a link; plugged in again it is a new pty behind the
+// same link), flooding the line with bytes, and holding XOFF with nothing
+// sent.
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -16,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,27 +33,62 @@ class WinKeyerEmulator {
  public:
   static constexpr std::uint8_t kVersion = 23;
 
-  explicit WinKeyerEmulator(int charMs = 30, std::size_t xoffAt = 20) : charMs_(charMs), xoffAt_(xoffAt) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ::grantpt(master_);
-    ::unlockpt(master_);
-    device_ = ::ptsname(master_);
-    // Held open here so the pty stays up between the logger's opens.
-    slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY);
-    termios t{};
-    ::tcgetattr(slave_, &t);
-    ::cfmakeraw(&t);
-    ::tcsetattr(slave_, TCSANOW, &t);
-    thread_ = std::thread([this] { Run(); });
-  }
+  explicit WinKeyerEmulator(int charMs = 30, std::size_t xoffAt = 20) : charMs_(charMs), xoffAt_(xoffAt) { Plug(); }
   ~WinKeyerEmulator() {
+    Unplug();
+    if (!link_.empty()) ::unlink(link_.c_str());
+  }
+
+  const std::string& Device() const { return device_; }
+  // A link at `path` to the device, which follows it when it is plugged in
+  // again (as /dev/serial/by-id does); the path.
+  const std::string& LinkAt(const std::string& path) {
+    link_ = path;
+    ::unlink(link_.c_str());
+    std::filesystem::create_symlink(device_, link_);
+    return link_;
+  }
+  // The device goes: the host's reads end in a hang-up.
+  void Unplug() {
+    if (master_ < 0) return;
     stop_ = true;
     thread_.join();
     ::close(slave_);
     ::close(master_);
+    master_ = slave_ = -1;
+    if (!link_.empty()) ::unlink(link_.c_str());
+    std::lock_guard lock(mutex_);
+    open_ = false;
+    buffer_.clear();
+    need_ = 0;
+    reported_ = 0xC0;
   }
-
-  const std::string& Device() const { return device_; }
+  // A new pty; the link, if any, points at it.
+  void Plug() {
+    // Close-on-exec: a program started meanwhile (the tmux of an end-to-end
+    // test) must not hold the pty up after an unplug.
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ::grantpt(master_);
+    ::unlockpt(master_);
+    device_ = ::ptsname(master_);
+    // Held open here so the pty stays up between the logger's opens.
+    slave_ = ::open(device_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    ::tcgetattr(slave_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave_, TCSANOW, &t);
+    if (!link_.empty()) std::filesystem::create_symlink(device_, link_);
+    stop_ = false;
+    thread_ = std::thread([this] { Run(); });
+  }
+  // Bytes without end, as fast as the host takes them.
+  void Flood(bool on) { flood_ = on; }
+  // XOFF reported and held; nothing is sent from the buffer.
+  void HoldXoff(bool on) {
+    std::lock_guard lock(mutex_);
+    holdXoff_ = on;
+    Report();
+  }
   // Every byte the host wrote, in order.
   std::vector<std::uint8_t> Wire() const {
     std::lock_guard lock(mutex_);
@@ -109,7 +150,12 @@ class WinKeyerEmulator {
 
   void Run() {
     auto next = std::chrono::steady_clock::now();
+    const std::string flood(256, 'E');
     while (!stop_) {
+      for (int i = 0; flood_ && i < 64; ++i) {
+        pollfd out{master_, POLLOUT, 0};
+        if (::poll(&out, 1, 0) <= 0 || ::write(master_, flood.data(), flood.size()) <= 0) break;
+      }
       pollfd p{master_, POLLIN, 0};
       if (::poll(&p, 1, 2) > 0 && (p.revents & POLLIN)) {
         std::uint8_t bytes[256];
@@ -119,7 +165,7 @@ class WinKeyerEmulator {
       }
       std::lock_guard lock(mutex_);
       const auto now = std::chrono::steady_clock::now();
-      if (buffer_.empty() || now < next) {
+      if (buffer_.empty() || now < next || holdXoff_) {
         if (buffer_.empty()) next = now + std::chrono::milliseconds(charMs_);
         Report();
         continue;
@@ -195,7 +241,7 @@ class WinKeyerEmulator {
     return static_cast<std::uint8_t>(0xC0 | (xoff_ ? 0x01 : 0) | (!buffer_.empty() ? 0x04 : 0));
   }
   void Report() {
-    xoff_ = buffer_.size() >= xoffAt_;
+    xoff_ = holdXoff_ || buffer_.size() >= xoffAt_;
     everXoff_ = everXoff_ || xoff_;
     const std::uint8_t status = Status();
     if (status != reported_ && open_) {
@@ -209,8 +255,8 @@ class WinKeyerEmulator {
   const int charMs_;
   const std::size_t xoffAt_;
   int master_ = -1, slave_ = -1;
-  std::string device_;
-  std::atomic<bool> stop_{false};
+  std::string device_, link_;
+  std::atomic<bool> stop_{false}, flood_{false};
   std::thread thread_;
 
   mutable std::mutex mutex_;
@@ -220,7 +266,7 @@ class WinKeyerEmulator {
   std::uint8_t cmd_ = 0, reported_ = 0xC0;
   std::vector<std::uint8_t> params_;
   int need_ = 0;
-  bool open_ = false, xoff_ = false, everXoff_ = false;
+  bool open_ = false, xoff_ = false, everXoff_ = false, holdXoff_ = false;
   std::chrono::steady_clock::time_point xoffSince_;
   int speed_ = 0, textWhileXoff_ = 0, clears_ = 0, opens_ = 0;
 };

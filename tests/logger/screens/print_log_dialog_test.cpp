@@ -88,6 +88,29 @@ TEST_F(PrintLogDialogTest, ARefusedAnswerIsBlankedBeforeItIsAskedAgain) {
   EXPECT_EQ(WindowText(31, 3, 15), "POWER :       W");
 }
 
+// Enter on an empty or refused POWER says what the field wants, on the
+// row under the texts; a good answer takes the hint away.
+TEST_F(PrintLogDialogTest, ARefusedPowerGetsAHintThatGoesWithAGoodAnswer) {
+  const std::string hint = "POWER : type the watts, 1 to 65535";
+  const struct {
+    const char* typed;
+    std::string shown;
+  } cases[] = {
+      {"R\r", std::string(hint.size(), ' ')},
+      {"R\r\r", hint},
+      {"R\r0\r", hint},
+      {"R\r\r100\r", std::string(hint.size(), ' ')},
+  };
+  for (const auto& c : cases) {
+    console_.Type(c.typed);
+    EXPECT_THROW(PrintLogDialog(logger_), ScriptEnded);
+    EXPECT_EQ(WindowText(5, 7, static_cast<int>(hint.size())), c.shown) << c.typed;
+    if (c.shown == hint) EXPECT_EQ(WindowAttr(5, 7) & 0x0F, 14) << "in yellow";
+    ResetPopups(logger_.popups);
+    console_.screen().SetWindow(1, 1, kScreenCols, kScreenRows);
+  }
+}
+
 TEST_F(PrintLogDialogTest, PageLengthPromptIsBlankedAfterARefusal) {
   console_.Type("R\r100\rA\rO\rC\r286\r");
   EXPECT_THROW(PrintLogDialog(logger_), ScriptEnded);
