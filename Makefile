@@ -76,7 +76,7 @@ bench: build
 # FUZZ_SECONDS on its seed corpus; new inputs it finds go to build-fuzz/corpus.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := log_file contest_file call_database setup_file note_file packdb_input key_decoder operator_file
+FUZZ_TARGETS := log_file contest_file call_database setup_file note_file packdb_input key_decoder operator_file spot_lines
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 
 fuzz: deps
