@@ -122,6 +122,9 @@ bool FollowUntilKey(Logger& logger, FieldEdit& f) {
     if (logger.rig && TakeOverRadio(logger)) return true;
     TakeOverKeyer(logger);
     if (TakeOverNet(logger)) f.PlaceCursor();
+    // A key that waits goes before the spots: they are news for minutes,
+    // the key is the operator's now.
+    if (logger.cluster && logger.console.KeyPressed()) return false;
     if (TakeOverCluster(logger)) f.PlaceCursor();
     TakeOverPartialIndex(logger, f);
     if (logger.console.KeyPressed()) return false;
