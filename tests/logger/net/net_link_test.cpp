@@ -159,9 +159,9 @@ TEST_F(NetLinkTest, ANameHeldByAnotherPositionSharesNothing) {
   state_.nameTaken = true;
   auto link = Start();
   link->Queue(1, Qso("SP9ABC"), log_);
-  ASSERT_TRUE(Eventually([&] { return link->Report().problem == "name taken"; }));
+  // The count follows the queue once the thread has looked again.
+  ASSERT_TRUE(Eventually([&] { return link->Report().problem == "name taken" && link->Report().unsent == 1; }));
   EXPECT_FALSE(link->Report().connected);
-  EXPECT_EQ(link->Report().unsent, 1);
   EXPECT_EQ(Stored(), 0u);
   // Not even once the other position has gone: its QSOs bear the numbers
   // this one's would be sent under.
