@@ -3,7 +3,8 @@
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime \
-  dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev openssl
+  dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev openssl \
+  libsndfile1-dev jackd2 libasound2-plugins
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -67,6 +68,7 @@ bench: build
 	$(BUILD_DIR)/net_latency_bench
 	$(BUILD_DIR)/net_recovery_bench
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/spot_flood_bench
+	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/voice_latency_bench
 	$(BUILD_DIR)/keying_timing_bench 10 2 hold punctual
 	$(BUILD_DIR)/cross_cpu_wake_bench
 	ZELMOR_BUILD_DIR=$(BUILD_DIR) $(BUILD_DIR)/keying_trace_bench

@@ -13,6 +13,7 @@
 #include "lib/console/files.h"
 #include "lib/console/instance_lock.h"
 #include "lib/console/keying_trace.h"
+#include "lib/console/pcm_stream.h"
 #include "lib/console/port_table.h"
 #include "lib/console/signals.h"
 #include "lib/console/terminal_console.h"
@@ -28,6 +29,7 @@
 #include "logger/cluster/cluster_startup.h"
 #include "logger/net/net_startup.h"
 #include "logger/rig/rig_startup.h"
+#include "logger/voice/voice_startup.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   machine.external = ChooseExternalKeyer(std::getenv("ZELMOR_KEYER"), *trace, std::move(openers));
   console.SetToneOutput(machine.tone.get());
   CreateKeyer(logger, std::move(machine));
+  StartVoice(logger, *trace, OpenAlsaStream, WakeKeyWait);
   // A closed terminal or a polite kill ends the run as a confirmed quit
   // does, once there is a contest file to keep: one left in the set-up
   // screen is abandoned as Esc abandons it.
@@ -114,6 +117,11 @@ constexpr std::string_view kUsage =
     "  ZELMOR_NET_CA=FILE        certificates that vouch for the shared log's TLS server\n"
     "  ZELMOR_CLUSTER            spot nodes (DX cluster, RBN) for the band map: HOST:PORT, several with commas\n"
     "  ZELMOR_SPOT_MINUTES       how long a spot stays on the band map (1-120, default 15)\n"
+    "  ZELMOR_AUDIO_OUT          ALSA device voice messages play on (default)\n"
+    "  ZELMOR_AUDIO_IN           ALSA device the VOICE command records from (default)\n"
+    "  ZELMOR_VOICE_PTT          PTT before / after a voice message: LEAD[,TAIL] ms (50,50)\n"
+    "Voice (SSB): F1..F10, F12 play VOICE/F1.WAV.. when it exists (serial from\n"
+    "0.WAV..9.WAV); the VOICE command records them.\n"
     "Band map (with spot nodes): BANDMAP shows it, Ctrl-Up / Ctrl-Down take the next\n"
     "spot above / below and tune the radio to it, SPOT spots the last QSO.\n"
     "Keys where a terminal lacks them:\n"

@@ -40,7 +40,9 @@ constexpr bool PttOn(PortKind kind, std::uint8_t reg) {
 // ZELMOR_TRACE file: "<microseconds since start> KEY 1|0", "PTT 1|0",
 // "TONE <Hz>|0". For a keyer outside the program it records what is handed
 // over instead: "TEXT "<c>"" per character (a blank for a word space),
-// "SPEED <wpm>" and "ABORT". Thread-safe; does nothing without a file.
+// "SPEED <wpm>" and "ABORT". The voice keyer adds "VOICE <event> <name>":
+// a message started, its first sample handed over, played to its end, or
+// cut. Thread-safe; does nothing without a file.
 class KeyingTrace {
  public:
   virtual ~KeyingTrace() = default;
@@ -50,6 +52,7 @@ class KeyingTrace {
   virtual void Text(char /*c*/) {}
   virtual void Speed(int /*wpm*/) {}
   virtual void Abort() {}
+  virtual void Voice(const char* /*event*/, const char* /*name*/) {}
 };
 
 // The sidetone and beeps.

@@ -51,6 +51,14 @@ class FileTrace final : public KeyingTrace {
     Line("TEXT", std::string_view(quoted, sizeof quoted));
   }
   void Abort() override { Line("ABORT", std::string_view()); }
+  void Voice(const char* event, const char* name) override {
+    // Both are short names of ours; bounded all the same, the line is on the stack.
+    char text[40];
+    char* end = PutText(text, std::string_view(event).substr(0, 12));
+    *end++ = ' ';
+    end = PutText(end, std::string_view(name).substr(0, 12));
+    Line("VOICE", std::string_view(text, static_cast<std::size_t>(end - text)));
+  }
 
  private:
   void Line(std::string_view what, std::uint64_t value) noexcept {

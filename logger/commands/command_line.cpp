@@ -1,5 +1,6 @@
 #include "logger/commands/command_line.h"
 #include "logger/commands/spot_commands.h"
+#include "logger/commands/voice_commands.h"
 
 #include <algorithm>
 #include <string>
@@ -109,6 +110,7 @@ CommandResult ProcessCommand(Logger& logger, std::string_view text) {
       {Test::kEquals, "SCP", Answer::kByFixSp, [](Logger& l, std::string_view) { ToggleScp(l); }},
       {Test::kEquals, "BANDMAP", Answer::kByFixSp, [](Logger& l, std::string_view) { ToggleBandMap(l); }},
       {Test::kEquals, "SPOT", Answer::kByFixSp, [](Logger& l, std::string_view) { SpotLastQso(l); }},
+      {Test::kEquals, "VOICE", Answer::kByFixSp, [](Logger& l, std::string_view) { VoicePopup(l); }},
   };
   for (const auto& c : kCommands) {
     const bool matches = c.test == Test::kProvince ? text.size() == 1 && IsProvince(text)

@@ -9,7 +9,7 @@
 namespace zelmor {
 namespace {
 
-constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 39..61
+constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 41..63
 
 void DrawPage(Screen& s, int top) {
   s.ClrScr();

@@ -11,6 +11,7 @@
 #include "logger/core/log_file.h"
 #include "logger/keyer/ticks.h"
 #include "logger/net/net_link.h"
+#include "logger/voice/voice_messages.h"
 
 namespace zelmor {
 
@@ -46,6 +47,7 @@ std::string SaveFilesSayingWhatFailed(Logger& logger, std::chrono::milliseconds 
 // The transmitter first: the keyer is stopped and its lines idle before
 // any file is written, so a file error never leaves the key down.
 void StopForTheEnd(Logger& logger) {
+  StopVoice(logger);
   if (logger.keyer) RemoveKeyer(logger);
   logger.console.SetIdleTask({});  // everything is written by the caller
 }
@@ -93,6 +95,7 @@ bool QuitDialog(Logger& logger) {
     s.GotoXY(column::kCall, logger.EntryRow);
     return false;
   }
+  StopVoice(logger);
   if (logger.keyer) RemoveKeyer(logger);
   s.SetTextAttr(kNormalAttr);
   s.SetWindow(1, 1, kScreenCols, kScreenRows);

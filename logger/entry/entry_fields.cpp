@@ -12,6 +12,7 @@
 #include "logger/entry/keyer_follow.h"
 #include "logger/entry/net_follow.h"
 #include "logger/entry/rig_follow.h"
+#include "logger/entry/voice_follow.h"
 
 namespace zelmor {
 namespace {
@@ -115,12 +116,13 @@ void TakeOverPartialIndex(Logger& logger, FieldEdit& f) {
 // once without a radio, an external keyer, a shared log, spot nodes or
 // indexes on the way.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net && !logger.cluster && !FollowsExternalKeyer(logger) &&
+  if (!logger.rig && !logger.net && !logger.cluster && !logger.voice && !FollowsExternalKeyer(logger) &&
       !logger.partialIndexer.Busy())
     return false;
   for (;;) {
     if (logger.rig && TakeOverRadio(logger)) return true;
     TakeOverKeyer(logger);
+    if (TakeOverVoice(logger)) f.PlaceCursor();
     if (TakeOverNet(logger)) f.PlaceCursor();
     // A key that waits goes before the spots: they are news for minutes,
     // the key is the operator's now.

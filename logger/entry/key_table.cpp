@@ -1,6 +1,7 @@
 #include "logger/entry/key_table.h"
 
 #include "logger/entry/cluster_follow.h"
+#include "logger/entry/voice_follow.h"
 
 #include <array>
 #include <string>
@@ -24,6 +25,7 @@
 #include "logger/screens/main_screen.h"
 #include "logger/screens/navigation.h"
 #include "logger/screens/settings_panel.h"
+#include "logger/voice/voice_messages.h"
 
 namespace zelmor {
 namespace {
@@ -75,7 +77,16 @@ void CwForMessage(Logger& logger) {
 
 bool InCw(const Logger& logger) { return logger.table.CurrentMode == kModeCw; }
 
+// In SSB, a key with a voice message plays it; true when it did.
+bool PlayVoice(Logger& logger, KeyCode key) {
+  std::string notice;
+  if (!PlayVoiceMessage(logger, key, notice)) return false;
+  ShowVoiceNotice(logger, notice);
+  return true;
+}
+
 KeyResult StopKeyingOrEscape(Logger& logger, EditorKind kind, KeyCode) {
+  StopVoice(logger);
   if (InCall(kind))
     OnEscape(logger);
   else
@@ -86,6 +97,8 @@ KeyResult StopKeyingOrEscape(Logger& logger, EditorKind kind, KeyCode) {
 // From CALL a message goes out in CW whatever the mode; from the other
 // fields only in CW, and the field then ends.
 KeyResult SendMessage(Logger& logger, EditorKind kind, KeyCode key) {
+  if (PlayVoice(logger, key)) return KeyResult::EditOn();
+  StopVoice(logger);
   if (InCall(kind)) {
     CwForMessage(logger);
     SendMessageKey(logger, key);
@@ -100,13 +113,17 @@ KeyResult SendMessage(Logger& logger, EditorKind kind, KeyCode key) {
 // and the call goes on being edited while the message is keyed.
 KeyResult SendExchange(Logger& logger, EditorKind kind, KeyCode key) {
   if (!InCall(kind)) {
+    if (PlayVoice(logger, key)) return KeyResult::EditOn();
     if (!InCw(logger)) return KeyResult::EditOn();
     SendMessageKey(logger, key);
     return KeyResult::Leave(kExitMessageStarted);
   }
   Screen& s = logger.screen();
   const int col = s.WhereX(), row = s.WhereY();
-  CwForMessage(logger);
+  // In SSB with the exchange recorded it is spoken, and the entry line
+  // stays in SSB.
+  const bool voice = VoiceMessageReady(logger, keys::F(9)) || VoiceMessageReady(logger, keys::F(10));
+  if (!voice) CwForMessage(logger);
   QsoRecord& r = logger.Current();
   // The new entry is checked in the band and mode it will be logged in:
   // its own Band and Mode texts follow the current ones only at the loop
@@ -120,7 +137,13 @@ KeyResult SendExchange(Logger& logger, EditorKind kind, KeyCode key) {
   logger.flags.CurrentIsDupe = CheckDuplicate(logger, r.Call.View(), band, mode, [&] {
     if (AbortForDupe(logger)) apologyQueued = true;
   });
-  if (!apologyQueued) SendMessageKey(logger, key);
+  if (voice && PlayVoice(logger, key)) {
+    // spoken
+  } else if (!apologyQueued) {
+    StopVoice(logger);
+    if (voice) CwForMessage(logger);  // the duplicate's message has no recording
+    SendMessageKey(logger, key);
+  }
   s.GotoXY(col, row);
   return KeyResult::EditOn();
 }
@@ -220,7 +243,10 @@ KeyResult Help(Logger& logger, EditorKind, KeyCode) {
   return KeyResult::Leave(kExitRedrawn);
 }
 
-KeyResult Quit(Logger&, EditorKind, KeyCode) { return KeyResult::Leave(kExitQuit); }
+KeyResult Quit(Logger& logger, EditorKind, KeyCode) {
+  StopVoice(logger);
+  return KeyResult::Leave(kExitQuit);
+}
 
 KeyResult FirstQso(Logger& logger, EditorKind, KeyCode) {
   JumpToFirst(logger);

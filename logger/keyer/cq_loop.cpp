@@ -1,11 +1,25 @@
 #include "logger/keyer/cq_loop.h"
 
+#include "lib/console/signals.h"
+
 namespace zelmor {
 
 void CqLoopUserTick(Logger& logger, Keyer& keyer) {
   LoggerFlags& flags = logger.flags;
   if (flags.CqLoopEnabled && !flags.CqLoopPaused) ++keyer.CqLoopTimer;
+  if (keyer.VoiceTransmit) {
+    // The pause counts from the end of the voice message, as from the end
+    // of the CW one.
+    keyer.CqLoopTimer = 0;
+    return;
+  }
   if (keyer.CqLoopTimer > keyer.CqLoopDelay && keyer.SendBuffer.Empty() && !flags.CqLoopPaused) {
+    if (keyer.CqLoopVoice) {
+      if (!keyer.CqLoopVoiceDue) WakeKeyWait();
+      keyer.CqLoopVoiceDue = true;
+      keyer.CqLoopTimer = 0;
+      return;
+    }
     keyer.ElementTicks = 0;
     keyer.ElementIndex = 0;
     keyer.SendBuffer.Assign(logger.contest.CwMessages[0]);

@@ -79,6 +79,9 @@ struct Keyer {
   std::uint16_t ElementTicks = 0;
   std::uint16_t DotTicks = 9, DashTicks = 27, ElementSpaceTicks = 6, LetterSpaceTicks = 27;
   std::int32_t PttLeadCounter = -1;
+  // The voice keyer holds the PTT for a message: the user tick keeps it on
+  // in SSB as it keeps CapsLock's, and every stop lets it go.
+  bool VoiceTransmit = false;
 
   std::uint8_t CwSpeed = 22;
   std::uint8_t TimingSpeed = 22;  // the speed the four lengths were last computed for
@@ -91,6 +94,11 @@ struct Keyer {
 
   std::int32_t CqLoopTimer = 0;
   std::int32_t CqLoopDelay = 0;
+  // The F1 loop repeats F1's voice message rather than its CW text (F1 last
+  // went out as voice); the tick then only says when it is due, and the
+  // main thread plays it.
+  bool CqLoopVoice = false;
+  bool CqLoopVoiceDue = false;
 
   std::array<char, 8> ClockText{};
   std::uint8_t ClockCountdown = 0;

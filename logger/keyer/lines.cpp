@@ -4,6 +4,7 @@
 #include "lib/util/bits.h"
 #include "lib/util/ports.h"
 #include "lib/util/text.h"
+#include "logger/core/bands.h"
 #include "logger/keyer/external_keyer.h"
 
 namespace zelmor {
@@ -104,6 +105,7 @@ void StopKeyingHeld(Logger& logger, Keyer& keyer) {
 }
 
 void ReleaseLinesHeld(Keyer& keyer) {
+  keyer.VoiceTransmit = false;
   if (Parallel(keyer))
     Modify(keyer, [](std::uint8_t v) {
       return Byte(ClearBit(SetBit(SetBit(v, kParallelSelectIn), kParallelAutoFeed), kParallelStrobe));
@@ -162,6 +164,16 @@ void ResumeAfterStop(Logger& logger) {
   ResumeKeyingLines();
   // The stop told an external keyer to let go; it is taken up again.
   if (keyer.backEnd) keyer.backEnd->Resume();
+}
+
+void SwitchVoiceTransmit(Logger& logger, bool on) {
+  Keyer& keyer = *logger.keyer;
+  std::lock_guard lock(keyer.mutex);
+  keyer.VoiceTransmit = on;
+  // CapsLock's transmit stays as the operator left it.
+  const bool ssbSwitch = logger.table.CurrentMode == kModeSsb && logger.flags.PttKeyState;
+  PttLine(keyer, on || ssbSwitch);
+  if (keyer.machine.catPtt) keyer.machine.catPtt(on || ssbSwitch);
 }
 
 std::string SwitchKeyingPort(Logger& logger, std::uint16_t reg) {

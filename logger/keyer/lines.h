@@ -35,6 +35,9 @@ void ReleaseLines(Logger& logger);
 // as Esc drops it and the lines, latched idle for the stop, may move again.
 // Whatever is sent next starts with the PTT lead-in.
 void ResumeAfterStop(Logger& logger);
+// The voice keyer's PTT, on the lines and by CAT, at once (the user tick
+// keeps it so). Off leaves an SSB transmit by CapsLock on.
+void SwitchVoiceTransmit(Logger& logger, bool on);
 // The COM and LPT commands: idle the old port's lines, make `reg` the
 // keying port and bind it without a stop (a parallel port gets STROBE and
 // then SELECT IN set, the idle key line). Returns the name as BindKeyingPort,

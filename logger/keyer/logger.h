@@ -23,6 +23,7 @@ struct Keyer;    // logger/keyer/keyer.h
 class RigLink;   // logger/rig/rig_link.h
 class NetLink;   // logger/net/net_link.h
 class ClusterLink;  // logger/cluster/cluster_link.h
+class VoiceKeyer;   // logger/voice/voice_keyer.h
 
 struct Logger : LoggerModel {
   Logger(Console& c, PortTable p) : LoggerModel(c.clock()), console(c), ports(std::move(p)) {}
@@ -66,9 +67,12 @@ struct Logger : LoggerModel {
   // returns a notice for an error box, or "".
   std::function<std::string()> contestLoaded;
   // The CW keyer, when the program has one. Shared rather than unique only so
-  // that code which never includes the keyer can still destroy a Logger. Last
-  // member: it goes first, and its ticks stop before anything they read.
+  // that code which never includes the keyer can still destroy a Logger. Near
+  // the end: it goes before everything its ticks read.
   std::shared_ptr<Keyer> keyer;
+  // The voice keyer, when the program has one. After the keyer, so that it
+  // goes before it: its thread switches the keyer's PTT.
+  std::shared_ptr<VoiceKeyer> voice;
 
   Screen& screen() { return console.screen(); }
 };

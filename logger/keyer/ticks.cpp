@@ -16,7 +16,7 @@ constexpr int kClockCol = 71, kClockRow = 1;
 void KeyerTickHeld(Logger& logger, Keyer& keyer) {
   const bool cw = logger.table.CurrentMode == kModeCw;
   if (keyer.SendBuffer.Empty()) {
-    if (cw) PttLine(keyer, false);
+    if (cw && !keyer.VoiceTransmit) PttLine(keyer, false);
     return;
   }
   if (cw) PttLine(keyer, true);
@@ -31,9 +31,10 @@ bool UserTickHeld(Logger& logger, Keyer& keyer, std::optional<bool> capsLock) {
     // Where CapsLock cannot be read, PttKeyState is the operator's own
     // transmit switch and is followed as it stands.
     if (capsLock) flags.PttKeyState = *capsLock;
-    PttLine(keyer, flags.PttKeyState);
+    PttLine(keyer, flags.PttKeyState || keyer.VoiceTransmit);
   }
-  if (keyer.machine.catPtt) keyer.machine.catPtt(logger.table.CurrentMode == kModeSsb && flags.PttKeyState);
+  if (keyer.machine.catPtt)
+    keyer.machine.catPtt((logger.table.CurrentMode == kModeSsb && flags.PttKeyState) || keyer.VoiceTransmit);
   ++keyer.ClockCountdown;
   if (keyer.SendBuffer.Empty())
     keyer.PttLeadCounter = -1;

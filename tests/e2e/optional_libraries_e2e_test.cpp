@@ -24,8 +24,9 @@ constexpr const char* kNetSetting = "nats://127.0.0.1:9";
 constexpr int kRigNoticeRow = 7, kNetNoticeRow = 8;
 
 // The libraries, and what they pull in, that a plain start never maps.
-const std::vector<std::string> kOptionalLibraries = {"libhamlib", "libusb",  "libnats",
-                                                     "libssl",    "libcrypto", "libprotobuf-c"};
+const std::vector<std::string> kOptionalLibraries = {"libhamlib", "libusb",    "libnats",   "libssl",
+                                                     "libcrypto", "libprotobuf-c", "libsndfile", "libFLAC",
+                                                     "libvorbis", "libopus",   "libmpg123"};
 
 class OptionalLibraries : public ::testing::Test {
  protected:

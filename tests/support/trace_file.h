@@ -10,9 +10,9 @@ namespace zelmor::testing {
 
 struct TraceEvent {
   long long micros;
-  std::string line;  // "KEY", "PTT", "TONE", "SPEED", "TEXT" or "ABORT"
-  int value;         // 0 for TEXT and ABORT
-  std::string text;  // TEXT: the character handed over
+  std::string line;  // "KEY", "PTT", "TONE", "SPEED", "TEXT", "ABORT" or "VOICE"
+  int value;         // 0 for TEXT, ABORT and VOICE
+  std::string text;  // TEXT: the character handed over; VOICE: "<event> <name>"
 };
 
 inline std::vector<TraceEvent> ReadTrace(const std::string& path) {
@@ -27,6 +27,10 @@ inline std::vector<TraceEvent> ReadTrace(const std::string& path) {
       const std::size_t open = row.find('"');
       if (open == std::string::npos || open + 1 >= row.size()) break;
       e.text = row.substr(open + 1, 1);
+    } else if (e.line == "VOICE") {
+      std::string event, name;
+      fields >> event >> name;
+      e.text = event + " " + name;
     } else if (e.line != "ABORT" && !(fields >> e.value)) {
       break;
     }
@@ -49,6 +53,16 @@ inline int LastTraced(const std::vector<TraceEvent>& events, const std::string& 
   for (const TraceEvent& e : events)
     if (e.line == line) value = e.value;
   return value;
+}
+
+// The time of the first line `line` with text (VOICE) or value `what`
+// after `from` microseconds; -1 when there is none.
+inline long long FirstTraced(const std::vector<TraceEvent>& events, const std::string& line, const std::string& what,
+                             long long from = 0) {
+  for (const TraceEvent& e : events)
+    if (e.micros >= from && e.line == line && (line == "VOICE" ? e.text == what : std::to_string(e.value) == what))
+      return e.micros;
+  return -1;
 }
 
 }  // namespace zelmor::testing

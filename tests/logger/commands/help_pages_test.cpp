@@ -103,7 +103,7 @@ constexpr std::string_view kLinuxKeysLine = "Ctr-J,Alt-C        -  as Ctr-Ent / 
 
 TEST_F(HelpPagesTest, LastScreenEndsWithTheProjectPage) {
   ShowWith({kPgDn, kPgDn});
-  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 20), "Alt-F8,Alt-W,F11   -");
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 20), "Alt-B,Alt-E        -");
   const int butLast = kFirstRow + 21, last = kFirstRow + 22;
   EXPECT_EQ(View().TextAt(kTextCol, butLast, 71), std::string(kLinuxKeysLine) + "  ");
   EXPECT_EQ(View().AttrAt(kTextCol, butLast), kBlue | 14);
