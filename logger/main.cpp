@@ -27,6 +27,7 @@
 #include "logger/rig/rig_keyer.h"
 #include "logger/cluster/cluster_startup.h"
 #include "logger/net/net_startup.h"
+#include "logger/score_report/score_startup.h"
 #include "logger/rig/rig_startup.h"
 
 namespace {
@@ -49,7 +50,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // The SCP file's calls reach a call already typed as soon as they are read.
   logger.partialIndexer.SetWhenReady(WakeKeyWait);
   // Once the contest is loaded: the shared log needs its name, the spot
-  // nodes its call.
+  // nodes and the scoreboard its call.
   logger.contestLoaded = [&logger] {
     std::string notice;
     if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
@@ -59,7 +60,13 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
                         WakeKeyWait);
     const std::string clusterNotice =
         StartCluster(logger, std::getenv("ZELMOR_CLUSTER"), std::getenv("ZELMOR_SPOT_MINUTES"), WakeKeyWait);
-    return notice.empty() ? clusterNotice : notice;
+    const std::string scoreNotice = StartScoreReport(
+        logger,
+        ScoreSettings{std::getenv("ZELMOR_SCORE_URL"), std::getenv("ZELMOR_SCORE_CA"),
+                      std::getenv("ZELMOR_SCORE_SECONDS")},
+        WakeKeyWait);
+    if (!notice.empty()) return notice;
+    return clusterNotice.empty() ? scoreNotice : clusterNotice;
   };
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
