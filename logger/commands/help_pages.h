@@ -8,7 +8,7 @@
 
 namespace zelmor {
 
-constexpr int kHelpLines = 61;
+constexpr int kHelpLines = 62;
 constexpr int kHelpPageRows = 23;  // rows inside the popup
 
 // The reference text, line 1 first; at most 70 characters a line.

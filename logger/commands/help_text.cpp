@@ -66,6 +66,7 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "Ctr-ArU,Ctr-ArD    -  next spot UP / DOWN from the band map",
     "BANDMAP (command)  -  band map of the cluster spots ON / OFF",
     "SPOT (command)     -  spot the last QSO to the cluster",
+    "SCORE OK / --      -  claimed score posted to the scoreboard or not",
     "+ (at line end)    -  write QSO + send F3",
     "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)",
     "Always newest version at:              the ZELMOR repository README",

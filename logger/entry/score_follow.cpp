@@ -1,6 +1,6 @@
 #include "logger/entry/score_follow.h"
 
-#include "lib/ui/cells.h"
+#include "logger/entry/screen_write.h"
 #include "logger/score_report/score_link.h"
 
 namespace zelmor {
@@ -14,14 +14,6 @@ constexpr std::uint8_t kStateAttr = 0x4F;  // the panel's white on red
 constexpr int kNoticeRow = 18, kNoticeCol = 2, kNoticeWidth = 59;
 constexpr std::uint8_t kNoticeAttr = 0x4F;  // white on red
 
-void WriteAt(Logger& logger, int col, int row, const std::string& text, std::uint8_t attr) {
-  Screen& s = logger.screen();
-  const WindowState entry = s.SaveState();
-  s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  s.WriteAttr(col, row, text, attr);
-  s.RestoreState(entry);
-}
-
 void ShowReport(Logger& logger, ScoreLink& link) {
   ScoreLink::Followed& f = link.followed;
   const std::uint64_t serial = link.ReportSerial();
@@ -29,7 +21,7 @@ void ShowReport(Logger& logger, ScoreLink& link) {
   f.serial = serial;
   const ScoreReport report = link.Report();
   logger.ScoreStateText = report.accepted ? "SCORE OK" : "SCORE --";
-  WriteAt(logger, kStateCol, kStateRow, logger.ScoreStateText, kStateAttr);
+  WriteOnScreen(logger, kStateCol, kStateRow, logger.ScoreStateText, kStateAttr);
   // A board that keeps failing for one reason is named once; after a post
   // it took, the next failure is named again.
   if (report.accepted || report.problem == f.problem) {
@@ -39,7 +31,7 @@ void ShowReport(Logger& logger, ScoreLink& link) {
   f.problem = report.problem;
   std::string line = " SCORE " + f.host + ": " + report.problem;
   line.resize(kNoticeWidth, ' ');
-  WriteAt(logger, kNoticeCol, kNoticeRow, line, kNoticeAttr);
+  WriteOnScreen(logger, kNoticeCol, kNoticeRow, line, kNoticeAttr);
 }
 
 }  // namespace

@@ -51,6 +51,14 @@ class OptionalLibraries : public ::testing::Test {
     logger_->Type("y");
     EXPECT_EQ(logger_->WaitForExit(), 0);
   }
+  // A QSO is logged as if the library were there.
+  void LogsOn() {
+    logger_->Type("SP2BBB");
+    logger_->SendKeys({"Enter", "Enter", "Enter"});
+    logger_->Type("C");
+    logger_->SendKeys({"Enter"});
+    EXPECT_TRUE(logger_->WaitForRow(10, "SP2BBB         20  59  59   C")) << logger_->Dump();
+  }
   std::string dir_;
   std::unique_ptr<TmuxSession> logger_;
 };
@@ -82,11 +90,7 @@ TEST_F(OptionalLibraries, AMissingHamlibIsNoticedAndLoggingGoesOn) {
   Start({{"ZELMOR_RIG", kRigSetting}, {"LD_PRELOAD", ZELMOR_HIDE_LIBRARIES}});
   EXPECT_TRUE(logger_->WaitForRow(kRigNoticeRow, std::string("ZELMOR_RIG: libhamlib.so.4 not found"), 5000))
       << logger_->Dump();
-  logger_->Type("SP2BBB");
-  logger_->SendKeys({"Enter", "Enter", "Enter"});
-  logger_->Type("C");
-  logger_->SendKeys({"Enter"});
-  EXPECT_TRUE(logger_->WaitForRow(10, "SP2BBB         20  59  59   C")) << logger_->Dump();
+  LogsOn();
   Quit();
   EXPECT_EQ(ReadFile(dir_ + "/TEST.LOG").size(), 54u);
 }
@@ -103,11 +107,7 @@ TEST_F(OptionalLibraries, AMissingNatsClientIsNoticedAndLoggingGoesOn) {
   Start({{"ZELMOR_NET", kNetSetting}, {"ZELMOR_STATION", "A"}, {"LD_PRELOAD", ZELMOR_HIDE_LIBRARIES}});
   EXPECT_TRUE(logger_->WaitForRow(kNetNoticeRow, std::string("NET ") + kNetSetting + ": libnats.so.3.4 not found", 5000))
       << logger_->Dump();
-  logger_->Type("SP2BBB");
-  logger_->SendKeys({"Enter", "Enter", "Enter"});
-  logger_->Type("C");
-  logger_->SendKeys({"Enter"});
-  EXPECT_TRUE(logger_->WaitForRow(10, "SP2BBB         20  59  59   C")) << logger_->Dump();
+  LogsOn();
   EXPECT_TRUE(logger_->WaitForRow(kNetNoticeRow, "libnats.so.3.4 not found - 1 QSO to send", 5000)) << logger_->Dump();
   EXPECT_EQ(Maps().find("libnats"), std::string::npos);
   Quit();
@@ -125,11 +125,7 @@ TEST_F(OptionalLibraries, AMissingLibcurlIsNoticedAndLoggingGoesOn) {
   Start({{"ZELMOR_SCORE_URL", kScoreSetting}, {"LD_PRELOAD", ZELMOR_HIDE_LIBRARIES}});
   EXPECT_TRUE(logger_->WaitForRow(kScoreNoticeRow, "SCORE 127.0.0.1:9: libcurl.so.4 not found", 5000))
       << logger_->Dump();
-  logger_->Type("SP2BBB");
-  logger_->SendKeys({"Enter", "Enter", "Enter"});
-  logger_->Type("C");
-  logger_->SendKeys({"Enter"});
-  EXPECT_TRUE(logger_->WaitForRow(10, "SP2BBB         20  59  59   C")) << logger_->Dump();
+  LogsOn();
   EXPECT_EQ(Maps().find("libcurl"), std::string::npos);
   Quit();
   EXPECT_EQ(ReadFile(dir_ + "/TEST.LOG").size(), 54u);

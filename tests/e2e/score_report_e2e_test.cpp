@@ -67,6 +67,15 @@ class ScoreReportE2e : public ::testing::Test {
     EXPECT_EQ(logger_->WaitForExit(10000), 0);
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
   }
+  // A self-signed certificate for 127.0.0.1 and its key; false without openssl.
+  static bool MakeCertificate(const std::string& cert, const std::string& key) {
+    const std::string openssl = FindProgram("openssl");
+    if (openssl.empty()) return false;
+    const std::string make = openssl + " req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1" +
+                             " -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
+    EXPECT_EQ(std::system(make.c_str()), 0);
+    return true;
+  }
   static std::string Url(const ScoreBoard& board, const std::string& login = "", const std::string& scheme = "http") {
     return scheme + "://" + login + "127.0.0.1:" + std::to_string(board.Port()) + "/postxml/";
   }
@@ -165,12 +174,8 @@ TEST_F(ScoreReportE2e, WithoutALoginInTheAddressNetrcGivesIt) {
 }
 
 TEST_F(ScoreReportE2e, AnHttpsBoardWithItsOwnCertificate) {
-  const std::string openssl = FindProgram("openssl");
-  if (openssl.empty()) GTEST_SKIP() << "openssl is needed to make the board's certificate";
   const std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem";
-  const std::string make = openssl + " req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1" +
-                           " -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  if (!MakeCertificate(cert, key)) GTEST_SKIP() << "openssl is needed to make the board's certificate";
   ScoreBoard& board = Board("200", cert, key);
   // Not pinned: the certificate is valid from now on.
   Start({{"ZELMOR_SCORE_URL", Url(board, "sp9abc:pw@", "https")}, {"ZELMOR_SCORE_CA", cert}});
@@ -183,12 +188,8 @@ TEST_F(ScoreReportE2e, AnHttpsBoardWithItsOwnCertificate) {
 }
 
 TEST_F(ScoreReportE2e, AnHttpsBoardNobodyVouchesForIsRefused) {
-  const std::string openssl = FindProgram("openssl");
-  if (openssl.empty()) GTEST_SKIP() << "openssl is needed to make the board's certificate";
   const std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem";
-  const std::string make = openssl + " req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1" +
-                           " -addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert + " 2>/dev/null";
-  ASSERT_EQ(std::system(make.c_str()), 0);
+  if (!MakeCertificate(cert, key)) GTEST_SKIP() << "openssl is needed to make the board's certificate";
   ScoreBoard& board = Board("200", cert, key);
   Start({{"ZELMOR_SCORE_URL", Url(board, "", "https")}});
   EXPECT_TRUE(logger_->WaitForRow(kNoticeRow, "SCORE 127.0.0.1:" + std::to_string(board.Port()) + ": ", 10000))

@@ -82,13 +82,21 @@ TEST(ScoreLink, AFailedPostIsReportedAndNotRepeatedAtOnce) {
   link->Stop();
 }
 
-TEST(ScoreLink, TheFinalSheetGoesAtQuitEvenWhileAPostHangs) {
+// A link whose first post the board holds until the link gives it up.
+class HungPost : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    board.hold = true;
+    link = ScoreLink::Start(board.Poster(), clock, [] {}, 60'000'000);
+    link->Hand(SheetScoring(3));
+    ASSERT_TRUE(board.WaitFor(1));
+  }
   SystemClock clock;
   FakeBoard board;
-  board.hold = true;
-  auto link = ScoreLink::Start(board.Poster(), clock, [] {}, 60'000'000);
-  link->Hand(SheetScoring(3));
-  ASSERT_TRUE(board.WaitFor(1));
+  std::shared_ptr<ScoreLink> link;
+};
+
+TEST_F(HungPost, TheFinalSheetGoesAtQuitAtOnce) {
   {
     std::lock_guard<std::mutex> lock(board.mutex);
     board.hold = false;
@@ -101,13 +109,7 @@ TEST(ScoreLink, TheFinalSheetGoesAtQuitEvenWhileAPostHangs) {
   link->Stop();
 }
 
-TEST(ScoreLink, QuitWaitsNoLongerThanItsPatienceForABoardThatNeverAnswers) {
-  SystemClock clock;
-  FakeBoard board;
-  board.hold = true;
-  auto link = ScoreLink::Start(board.Poster(), clock, [] {}, 60'000'000);
-  link->Hand(SheetScoring(3));
-  ASSERT_TRUE(board.WaitFor(1));
+TEST_F(HungPost, QuitWaitsNoLongerThanItsPatienceForABoardThatNeverAnswers) {
   const auto began = std::chrono::steady_clock::now();
   link->Finish(SheetScoring(9), 500ms);
   link->Stop();
