@@ -28,6 +28,7 @@
 #include "logger/rig/rig_keyer.h"
 #include "logger/cluster/cluster_startup.h"
 #include "logger/net/net_startup.h"
+#include "logger/score_report/score_startup.h"
 #include "logger/rig/rig_startup.h"
 #include "logger/voice/voice_startup.h"
 
@@ -51,7 +52,7 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // The SCP file's calls reach a call already typed as soon as they are read.
   logger.partialIndexer.SetWhenReady(WakeKeyWait);
   // Once the contest is loaded: the shared log needs its name, the spot
-  // nodes its call.
+  // nodes and the scoreboard its call.
   logger.contestLoaded = [&logger] {
     std::string notice;
     if (const char* net = std::getenv("ZELMOR_NET"); net && *net)
@@ -61,7 +62,13 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
                         WakeKeyWait);
     const std::string clusterNotice =
         StartCluster(logger, std::getenv("ZELMOR_CLUSTER"), std::getenv("ZELMOR_SPOT_MINUTES"), WakeKeyWait);
-    return notice.empty() ? clusterNotice : notice;
+    const std::string scoreNotice = StartScoreReport(
+        logger,
+        ScoreSettings{std::getenv("ZELMOR_SCORE_URL"), std::getenv("ZELMOR_SCORE_CA"),
+                      std::getenv("ZELMOR_SCORE_SECONDS")},
+        WakeKeyWait);
+    if (!notice.empty()) return notice;
+    return clusterNotice.empty() ? scoreNotice : clusterNotice;
   };
   KeyerMachine machine;
   machine.openRegister = [&trace](PortKind kind, const std::string& device) {
@@ -87,8 +94,12 @@ zelmor::StartResult RunLogger(const std::optional<std::string>& contest, zelmor:
   // does, once there is a contest file to keep: one left in the set-up
   // screen is abandoned as Esc abandons it.
   console.SetTerminationHandler([&logger](int) {
-    if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName))
+    if (!logger.ParFileName.empty() && !logger.table.slots.empty() && FileExists(logger.ParFileName)) {
       SaveAllAtQuit(logger, kCallDatabaseSignalPatience);
+      // The transmitter is idle and the files safe: the board may have its
+      // few seconds, as at a confirmed quit.
+      PostFinalScore(logger);
+    }
     RunEmergencyHooks();
     StopRig(logger.rig);  // the PTT by CAT, after the keying lines
     std::_Exit(0);
@@ -117,6 +128,10 @@ constexpr std::string_view kUsage =
     "  ZELMOR_NET_CA=FILE        certificates that vouch for the shared log's TLS server\n"
     "  ZELMOR_CLUSTER            spot nodes (DX cluster, RBN) for the band map: HOST:PORT, several with commas\n"
     "  ZELMOR_SPOT_MINUTES       how long a spot stays on the band map (1-120, default 15)\n"
+    "  ZELMOR_SCORE_URL          scoreboard: http(s)://[USER:PASSWORD@]HOST[:PORT]/PATH\n"
+    "                            gets call, class, QSOs, mults, points, score by band\n"
+    "                            soon after start, every 2 min while it moves, at quit\n"
+    "  ZELMOR_SCORE_CA=FILE      certificates that vouch for the scoreboard's HTTPS\n"
     "  ZELMOR_AUDIO_OUT          ALSA device voice messages play on (default)\n"
     "  ZELMOR_AUDIO_IN           ALSA device the VOICE command records from (default)\n"
     "  ZELMOR_VOICE_PTT          PTT before / after a voice message: LEAD[,TAIL] ms (50,50)\n"

@@ -9,7 +9,7 @@
 namespace zelmor {
 namespace {
 
-constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 41..63
+constexpr int kLastTop = kHelpLines - kHelpPageRows;  // the last screen shows lines 42..64
 
 void DrawPage(Screen& s, int top) {
   s.ClrScr();

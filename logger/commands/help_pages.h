@@ -8,7 +8,7 @@
 
 namespace zelmor {
 
-constexpr int kHelpLines = 63;
+constexpr int kHelpLines = 64;
 constexpr int kHelpPageRows = 23;  // rows inside the popup
 
 // The reference text, line 1 first; at most 70 characters a line.

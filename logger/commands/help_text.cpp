@@ -68,6 +68,7 @@ const std::array<std::string_view, kHelpLines> kHelpText = {
     "SPOT (command)     -  spot the last QSO to the cluster",
     "F1..F10,F12 in SSB -  play VOICE/Fn.WAV if recorded (serial: 0..9.WAV)",
     "VOICE (command)    -  record voice messages (Fn: record, again: hear)",
+    "SCORE OK / --      -  claimed score posted to the scoreboard or not",
     "+ (at line end)    -  write QSO + send F3",
     "Ctr-J,Alt-C        -  as Ctr-Ent / as CapsLock RX/TX (Linux terminal)",
     "Always newest version at:              the ZELMOR repository README",

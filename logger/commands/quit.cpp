@@ -12,6 +12,7 @@
 #include "logger/keyer/ticks.h"
 #include "logger/net/net_link.h"
 #include "logger/voice/voice_messages.h"
+#include "logger/score_report/score_startup.h"
 
 namespace zelmor {
 
@@ -101,6 +102,9 @@ bool QuitDialog(Logger& logger) {
   s.SetWindow(1, 1, kScreenCols, kScreenRows);
   s.ClrScr();
   SaveAllAtQuit(logger, kCallDatabaseQuitPatience);
+  // The files are safe first: a board that does not answer costs the
+  // operator a few seconds at most, never a QSO.
+  PostFinalScore(logger);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "logger/entry/net_follow.h"
 #include "logger/entry/rig_follow.h"
 #include "logger/entry/voice_follow.h"
+#include "logger/entry/score_follow.h"
 
 namespace zelmor {
 namespace {
@@ -111,12 +112,13 @@ void TakeOverPartialIndex(Logger& logger, FieldEdit& f) {
 
 // The call field's wait for a key: while none is waiting, the radio's
 // report, the external keyer's trouble, what the other positions logged,
-// the spots and the partial list's indexes are taken in. True when the
+// the spots and the partial list's indexes are taken in, and the score goes
+// to the scoreboard. True when the
 // radio moved the entry line (the editor then ends as after a band key). At
-// once without a radio, an external keyer, a shared log, spot nodes or
-// indexes on the way.
+// once without a radio, an external keyer, a shared log, spot nodes, a
+// scoreboard or indexes on the way.
 bool FollowUntilKey(Logger& logger, FieldEdit& f) {
-  if (!logger.rig && !logger.net && !logger.cluster && !logger.voice && !FollowsExternalKeyer(logger) &&
+  if (!logger.rig && !logger.net && !logger.cluster && !logger.voice && !logger.scoreLink && !FollowsExternalKeyer(logger) &&
       !logger.partialIndexer.Busy())
     return false;
   for (;;) {
@@ -129,6 +131,7 @@ bool FollowUntilKey(Logger& logger, FieldEdit& f) {
     if (logger.cluster && logger.console.KeyPressed()) return false;
     if (TakeOverCluster(logger)) f.PlaceCursor();
     TakeOverPartialIndex(logger, f);
+    TakeOverScoreLink(logger);
     if (logger.console.KeyPressed()) return false;
     // Returns on a key, a signal or a wake-up from the rig or net thread; a
     // console that cannot wait so leaves the key to the caller.

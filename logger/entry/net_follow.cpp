@@ -9,6 +9,7 @@
 #include "logger/screens/settings_panel.h"
 #include "logger/core/station_file.h"
 #include "logger/net/net_link.h"
+#include "logger/entry/screen_write.h"
 
 namespace zelmor {
 namespace {
@@ -54,14 +55,6 @@ std::string StateText(const NetReport& r) {
   return text;
 }
 
-void WriteAt(Logger& logger, int col, int row, const std::string& text, std::uint8_t attr) {
-  Screen& s = logger.screen();
-  const WindowState entry = s.SaveState();
-  s.SetWindow(1, 1, kScreenCols, kScreenRows);
-  s.WriteAttr(col, row, text, attr);
-  s.RestoreState(entry);
-}
-
 void ShowReport(Logger& logger, NetLink& net) {
   NetLink::Followed& f = net.followed;
   const std::uint64_t serial = net.ReportSerial();
@@ -69,7 +62,7 @@ void ShowReport(Logger& logger, NetLink& net) {
   f.serial = serial;
   f.report = net.Report();
   logger.NetStateText = StateText(f.report);
-  WriteAt(logger, kStateCol, 2, logger.NetStateText, kStateAttr);
+  WriteOnScreen(logger, kStateCol, 2, logger.NetStateText, kStateAttr);
   const std::string text = NoticeText(f, f.report);
   if (text == f.noticeText) return;
   f.noticeText = text;
@@ -82,7 +75,7 @@ void ShowReport(Logger& logger, NetLink& net) {
   }
   std::string line = " " + text;
   line.resize(kNoticeWidth, ' ');
-  WriteAt(logger, kNoticeCol, kNoticeRow, line, kNoticeAttr);
+  WriteOnScreen(logger, kNoticeCol, kNoticeRow, line, kNoticeAttr);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class RigLink;   // logger/rig/rig_link.h
 class NetLink;   // logger/net/net_link.h
 class ClusterLink;  // logger/cluster/cluster_link.h
 class VoiceKeyer;   // logger/voice/voice_keyer.h
+class ScoreLink;    // logger/score_report/score_link.h
 
 struct Logger : LoggerModel {
   Logger(Console& c, PortTable p) : LoggerModel(c.clock()), console(c), ports(std::move(p)) {}
@@ -59,6 +60,11 @@ struct Logger : LoggerModel {
   std::string ClusterStateText;
   // The province the call database gives a spotted call, looked up once.
   std::map<std::string, std::string, std::less<>> spotProvinces;
+  // The public scoreboard the claimed score is posted to, when
+  // ZELMOR_SCORE_URL names one, and its state beside the settings panel
+  // ("SCORE OK", "SCORE --"; empty without a board).
+  std::shared_ptr<ScoreLink> scoreLink;
+  std::string ScoreStateText;
   // The setup name the settings panel shows, for drawing its row again
   // after a notice covered it.
   std::string PanelSetupName;

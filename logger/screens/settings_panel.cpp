@@ -18,6 +18,8 @@ constexpr int kStatusRow = 25, kStatusFirstCol = 3;
 constexpr int kNoticeCol = 14, kNoticeMax = kScreenCols - kNoticeCol - 1;
 constexpr int kUserTicksPerSecond = 18;
 constexpr int kNetStateCol = 55;
+// The scoreboard's state, right of the speed, where the row leaves room.
+constexpr PanelSpot kScoreState{53, 6};
 constexpr std::uint8_t kCheckPanelAttr = 0x1F;  // white on blue
 
 // What the panel shows of the keyer; its start values when there is none.
@@ -93,6 +95,7 @@ void DrawSettingsPanel(Logger& logger, std::string_view portName, std::string_vi
   // Right of the title box: the position's name and the shared log's state.
   s.WriteAttr(kNetStateCol, 1, logger.NetStationText, s.TextAttr());
   s.WriteAttr(kNetStateCol, 2, logger.NetStateText, s.TextAttr());
+  s.WriteAttr(kScoreState.col, kScoreState.row, logger.ScoreStateText, s.TextAttr());
   DrawPanelPortRow(logger, portName);
 }
 

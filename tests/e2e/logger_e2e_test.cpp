@@ -138,12 +138,14 @@ TEST_F(LoggerE2e, TheCommandLineIsAnsweredWithoutTouchingAFile) {
   for (const char* line : {"\n  ZELMOR_COM1..ZELMOR_COM4 ", "\n  ZELMOR_LPT1..ZELMOR_LPT3 ", "\n  ZELMOR_TRACE=FILE ",
                            "\n  ZELMOR_RIG ", "\n  ZELMOR_SCP=FILE ", "\n  ZELMOR_NET ", "\n  ZELMOR_STATION ",
                            "\n  ZELMOR_AUDIO_OUT ", "\n  ZELMOR_AUDIO_IN ", "\n  ZELMOR_VOICE_PTT ",
+                           "\n  ZELMOR_SCORE_URL ", "\n  ZELMOR_SCORE_CA=FILE ",
                            "\n  Ctrl-J ", "\n  Alt-C "})
     EXPECT_NE(help.second.find(line), std::string::npos) << line;
   // The manual page describes every setting the help names.
   const std::string manual = ReadFile(std::string(ZELMOR_SOURCE_DIR) + "/doc/zelmor.1");
   for (const char* setting : {"ZELMOR_COM1", "ZELMOR_LPT1", "ZELMOR_KEYER", "ZELMOR_TRACE", "ZELMOR_RIG", "ZELMOR_SCP",
-                              "ZELMOR_NET", "ZELMOR_STATION", "ZELMOR_AUDIO_OUT", "ZELMOR_AUDIO_IN", "ZELMOR_VOICE_PTT"}) {
+                              "ZELMOR_NET", "ZELMOR_STATION", "ZELMOR_AUDIO_OUT", "ZELMOR_AUDIO_IN", "ZELMOR_VOICE_PTT",
+                              "ZELMOR_SCORE_URL", "ZELMOR_SCORE_CA"}) {
     EXPECT_NE(help.second.find(setting), std::string::npos) << setting;
     const bool tagged = manual.find(std::string("\n.BI ") + setting + "= ") != std::string::npos ||
                         manual.find(std::string("\n.BR ") + setting + " ") != std::string::npos;

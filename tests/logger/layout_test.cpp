@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 // Bottom to top; folders on one floor do not include each other.
 const std::map<std::string, int> kFloors{
-    {"core", 1}, {"keyer", 2}, {"outputs", 3}, {"rig", 3}, {"net", 3}, {"cluster", 3}, {"voice", 3}, {"screens", 4}, {"commands", 5}, {"entry", 6}, {"", 7},
+    {"core", 1}, {"keyer", 2}, {"outputs", 3}, {"rig", 3}, {"net", 3}, {"cluster", 3}, {"voice", 3}, {"score_report", 3}, {"screens", 4}, {"commands", 5}, {"entry", 6}, {"", 7},
 };
 
 // The folder of logger/ a path names ("" for logger/main.cpp itself).

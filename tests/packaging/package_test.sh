@@ -41,11 +41,12 @@ echo "Depends: $depends"
 for lib in libc6 libstdc++6 libasound2 libcups2; do
   echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib"
 done
-for pkg in libhamlib4 libnats3.4 libsndfile1 libhamlib-utils cups-daemon hamradio-files; do
+for pkg in libhamlib4 libnats3.4 libsndfile1 libcurl4 libhamlib-utils cups-daemon hamradio-files; do
   echo "$recommends" | grep -q "$pkg" || fail "Recommends lacks $pkg"
 done
-# Loaded only when a radio or a shared log is set: never a dependency.
-for lib in libhamlib libnats; do
+# Loaded only when a radio, a shared log or a scoreboard is set: never a
+# dependency.
+for lib in libhamlib libnats libcurl; do
   ! echo "$depends" | grep -q "$lib" || fail "Depends names $lib"
 done
 

@@ -103,7 +103,7 @@ constexpr std::string_view kLinuxKeysLine = "Ctr-J,Alt-C        -  as Ctr-Ent / 
 
 TEST_F(HelpPagesTest, LastScreenEndsWithTheProjectPage) {
   ShowWith({kPgDn, kPgDn});
-  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 20), "Alt-B,Alt-E        -");
+  EXPECT_EQ(View().TextAt(kTextCol, kFirstRow, 20), "Alt-1              -");
   const int butLast = kFirstRow + 21, last = kFirstRow + 22;
   EXPECT_EQ(View().TextAt(kTextCol, butLast, 71), std::string(kLinuxKeysLine) + "  ");
   EXPECT_EQ(View().AttrAt(kTextCol, butLast), kBlue | 14);
@@ -120,7 +120,7 @@ TEST_F(HelpPagesTest, EveryLineFitsAndThePagesNameTheCommandsAndKeys) {
   EXPECT_EQ(kHelpText[25], " K E Y S :                        PAGE 2             ESC,PgUp,PgDn,\x18,\x19");
   EXPECT_EQ(kHelpText[kHelpLines - 2], kLinuxKeysLine);
   for (std::string_view start :
-       {"SCP ", "Alt-D ", "DBASE ", "COM1..4,LPT1..3 ", "Alt-S ", "Ctr-D ", "BANDMAP ", "SPOT ", "Ctr-ArU,Ctr-ArD "}) {
+       {"SCP ", "Alt-D ", "DBASE ", "COM1..4,LPT1..3 ", "Alt-S ", "Ctr-D ", "BANDMAP ", "SPOT ", "SCORE ", "VOICE ", "Ctr-ArU,Ctr-ArD "}) {
     bool found = false;
     for (std::string_view line : kHelpText) found = found || line.starts_with(start);
     EXPECT_TRUE(found) << start;
