@@ -1,6 +1,11 @@
 #include "lib/console/pcm_stream.h"
 
 #include <alsa/asoundlib.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace zelmor {
 namespace {
@@ -25,12 +30,17 @@ snd_pcm_format_t AlsaFormat(PcmEncoding encoding) {
   return SND_PCM_FORMAT_S16_LE;
 }
 
+// The device is used without blocking: a wait for room (or for samples)
+// is a poll on its descriptors and on an eventfd that Interrupt writes, so
+// a stop never waits for a period to pass.
 class AlsaStream final : public PcmStream {
  public:
-  AlsaStream(snd_pcm_t* pcm, snd_pcm_uframes_t period) : pcm_(pcm), period_(period) {}
+  AlsaStream(snd_pcm_t* pcm, snd_pcm_uframes_t period)
+      : pcm_(pcm), period_(period), interrupt_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
   ~AlsaStream() override {
     snd_pcm_drop(pcm_);
     snd_pcm_close(pcm_);
+    if (interrupt_ >= 0) ::close(interrupt_);
   }
   AlsaStream(const AlsaStream&) = delete;
   AlsaStream& operator=(const AlsaStream&) = delete;
@@ -38,21 +48,16 @@ class AlsaStream final : public PcmStream {
   std::size_t PeriodFrames() const override { return period_; }
 
   long Write(const std::uint8_t* data, std::size_t frames) override {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const snd_pcm_sframes_t n = snd_pcm_writei(pcm_, data, std::min<std::size_t>(frames, period_));
-      if (n >= 0) return n;
-      if (!Recover(static_cast<int>(n))) return -1;
-    }
-    return Fail(-EIO);
+    return Transfer([&] { return snd_pcm_writei(pcm_, data, std::min<std::size_t>(frames, period_)); });
   }
 
   long Read(std::uint8_t* data, std::size_t frames) override {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const snd_pcm_sframes_t n = snd_pcm_readi(pcm_, data, std::min<std::size_t>(frames, period_));
-      if (n >= 0) return n;
-      if (!Recover(static_cast<int>(n))) return -1;
-    }
-    return Fail(-EIO);
+    return Transfer([&] { return snd_pcm_readi(pcm_, data, std::min<std::size_t>(frames, period_)); });
+  }
+
+  void Interrupt() override {
+    const std::uint64_t one = 1;
+    if (interrupt_ >= 0) (void)!::write(interrupt_, &one, sizeof one);
   }
 
   void Finish() override {
@@ -69,6 +74,40 @@ class AlsaStream final : public PcmStream {
   std::string Problem() const override { return problem_; }
 
  private:
+  // One transfer; 0 when interrupted while it waited.
+  template <typename Move>
+  long Transfer(Move move) {
+    for (int attempt = 0; attempt < 3;) {
+      const snd_pcm_sframes_t n = move();
+      if (n >= 0) return n;
+      if (n == -EAGAIN) {
+        if (!WaitReady()) return 0;
+        continue;
+      }
+      if (!Recover(static_cast<int>(n))) return -1;
+      ++attempt;
+    }
+    return Fail(-EIO);
+  }
+
+  // Until the device can move samples (true) or Interrupt was called.
+  bool WaitReady() {
+    const int count = snd_pcm_poll_descriptors_count(pcm_);
+    std::vector<pollfd> fds(static_cast<std::size_t>(std::max(count, 0)) + 1);
+    if (count > 0) snd_pcm_poll_descriptors(pcm_, fds.data(), static_cast<unsigned>(count));
+    fds.back() = {interrupt_, POLLIN, 0};
+    // A device that never says it is ready is asked again now and then.
+    if (::poll(fds.data(), fds.size(), 100) < 0 && errno != EINTR) return true;
+    if (fds.back().revents & POLLIN) {
+      std::uint64_t taken = 0;
+      (void)!::read(interrupt_, &taken, sizeof taken);
+      return false;
+    }
+    unsigned short revents = 0;
+    if (count > 0) snd_pcm_poll_descriptors_revents(pcm_, fds.data(), static_cast<unsigned>(count), &revents);
+    return true;
+  }
+
   // An underrun (the machine was busy) or a suspend: start again.
   bool Recover(int err) {
     if (snd_pcm_recover(pcm_, err, 1) == 0) return true;
@@ -82,6 +121,7 @@ class AlsaStream final : public PcmStream {
 
   snd_pcm_t* pcm_;
   snd_pcm_uframes_t period_;
+  int interrupt_;
   std::string problem_;
 };
 
@@ -108,15 +148,14 @@ std::unique_ptr<PcmStream> OpenAlsaStream(const std::string& device, PcmDirectio
   snd_pcm_t* pcm = nullptr;
   const snd_pcm_stream_t stream = direction == PcmDirection::kPlayback ? SND_PCM_STREAM_PLAYBACK : SND_PCM_STREAM_CAPTURE;
   // Opened without blocking, so a device another program holds fails at
-  // once; then switched to blocking transfers, which pace us.
+  // once; the transfers wait in a poll (AlsaStream).
   int err = snd_pcm_open(&pcm, device.c_str(), stream, SND_PCM_NONBLOCK);
   if (err < 0) {
     why = snd_strerror(err);
     return nullptr;
   }
   snd_pcm_uframes_t buffer = 0, period = 0;
-  if ((err = snd_pcm_nonblock(pcm, 0)) < 0 ||
-      (err = snd_pcm_set_params(pcm, AlsaFormat(format.encoding), SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
+  if ((err = snd_pcm_set_params(pcm, AlsaFormat(format.encoding), SND_PCM_ACCESS_RW_INTERLEAVED, format.channels,
                                 format.rate, 1, kLatencyMicros)) < 0 ||
       (err = snd_pcm_get_params(pcm, &buffer, &period)) < 0) {
     why = snd_strerror(err);

@@ -32,11 +32,15 @@ class PcmStream {
   // The frames one blocking call moves at most (about 10 ms).
   virtual std::size_t PeriodFrames() const = 0;
   // Hands over up to `frames` whole frames, waiting at most for one period
-  // to have room; the frames taken, or -1 when the device failed for good
-  // (`Problem` says why). A short underrun is recovered from.
+  // to have room; the frames taken (0 when interrupted), or -1 when the
+  // device failed for good (`Problem` says why). A short underrun is
+  // recovered from.
   virtual long Write(const std::uint8_t* data, std::size_t frames) = 0;
   // Takes up to `frames` frames, waiting at most for one period of them.
   virtual long Read(std::uint8_t* data, std::size_t frames) = 0;
+  // From any thread: a Write or Read that waits returns 0 at once (the
+  // next one too, if none waits now).
+  virtual void Interrupt() = 0;
   // After the last Write: the device plays what it holds even when that is
   // less than it waits for before it starts.
   virtual void Finish() = 0;

@@ -13,7 +13,10 @@
 namespace zelmor {
 
 // How long a lone ESC waits for the rest of a sequence before it is Esc.
-constexpr int kEscSettleMs = 25;
+// Esc is the key that lets the transmitter go, so the wait is short: a
+// terminal writes a key's sequence at once, and 10 ms is what tmux waits
+// too. The rest of a sequence split across two reads still arrives in it.
+constexpr int kEscSettleMs = 10;
 // KeyPressed draws the screen at most this often: a job that polls the
 // keyboard once per step would otherwise spend its time drawing.
 constexpr int kKeyPollFrameMs = 20;

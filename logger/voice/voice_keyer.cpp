@@ -59,6 +59,17 @@ void VoiceKeyer::Stop() {
   }
   wake_.notify_all();
   TransmitOff();
+  InterruptStream();
+}
+
+void VoiceKeyer::Attach(PcmStream* stream) {
+  std::lock_guard lock(streamMutex_);
+  stream_ = stream;
+}
+
+void VoiceKeyer::InterruptStream() {
+  std::lock_guard lock(streamMutex_);
+  if (stream_) stream_->Interrupt();
 }
 
 bool VoiceKeyer::Busy() const {
@@ -80,9 +91,13 @@ void VoiceKeyer::StartRecording() {
 }
 
 std::optional<VoiceClip> VoiceKeyer::FinishRecording() {
-  std::unique_lock lock(mutex_);
-  finishWanted_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    finishWanted_ = true;
+  }
   wake_.notify_all();
+  InterruptStream();
+  std::unique_lock lock(mutex_);
   wake_.wait_for(lock, std::chrono::seconds(1), [this] { return recordDone_ || !busy_; });
   std::optional<VoiceClip> clip = std::move(recorded_);
   recorded_.reset();
@@ -181,9 +196,11 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
   std::unique_ptr<PcmStream> stream;
   PcmFormat format;
   auto open = [&](const PcmFormat& wanted) {
+    Attach(nullptr);
     stream.reset();
     std::string why;
     stream = machine_.open(setting_.out, PcmDirection::kPlayback, wanted, why);
+    Attach(stream.get());
     format = wanted;
     if (!stream) SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioOutSettingName) + " " + setting_.out + ": " + why; });
     return stream != nullptr;
@@ -234,6 +251,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
   if (stream && !cutShort) stream->Finish();
   while (!cutShort && stream && stream->Queued() > 0) cutShort = WaitCut(cut, kDrainStepMs);
   if (stream) stream->Drop();
+  Attach(nullptr);
   if (cutShort) {
     Trace("CUT", job.label);
   } else {
@@ -251,6 +269,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
   if (!stream) {
     SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioInSettingName) + " " + setting_.in + ": " + why; });
   } else {
+    Attach(stream.get());
     SetReport([](VoiceReport& r) { r.recording = true; });
     clip = VoiceClip{kRecordFormat, {}};
     const std::size_t frameBytes = kRecordFormat.FrameBytes();
@@ -272,6 +291,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
       clip->bytes.insert(clip->bytes.end(), period.begin(), period.begin() + static_cast<long>(bytes));
     }
     stream->Drop();
+    Attach(nullptr);
     if (IsCut(cut)) clip.reset();
     SetReport([](VoiceReport& r) { r.recording = false; });
   }

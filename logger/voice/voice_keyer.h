@@ -122,6 +122,12 @@ class VoiceKeyer {
   bool quit_ = false;
   std::atomic<std::uint64_t> cuts_{0};
 
+  // The stream the thread moves samples through, for Stop to interrupt.
+  std::mutex streamMutex_;
+  PcmStream* stream_ = nullptr;
+  void Attach(PcmStream* stream);
+  void InterruptStream();
+
   // Stop's release and the thread's switch-on never cross: once Stop has
   // let the PTT go, the message it cut cannot take it again.
   std::mutex pttMutex_;

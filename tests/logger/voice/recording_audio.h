@@ -66,6 +66,7 @@ class RecordingStream final : public PcmStream {
     for (std::size_t i = 0; i < bytes; ++i) data[i] = read_ < rec_.capture.size() ? static_cast<std::uint8_t>(rec_.capture[read_++]) : 0;
     return static_cast<long>(frames);
   }
+  void Interrupt() override {}
   void Finish() override {}
   long Queued() override { return 0; }
   void Drop() override {
