@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lib/console/files.h"
+#include "lib/util/stopped_at_exit.h"
 #include "logger/core/station_file.h"
 #include "logger/core/station_outbox.h"
 #include "logger/net/jetstream_log.h"
@@ -15,14 +16,6 @@
 
 namespace zelmor {
 namespace {
-
-// The link of the running logger, for the exit paths that never unwind to
-// its owner (a run-time error ends through exit()).
-std::atomic<NetLink*> g_running{nullptr};
-
-void StopRunningNet() {
-  if (NetLink* link = g_running.load()) link->Stop();
-}
 
 // A setting that names no shared log it can use: the reason, every time.
 class RefusedLog final : public SharedLog {
@@ -90,14 +83,7 @@ std::string StartNet(Logger& logger, const NetSettings& settings, std::function<
   link->followed.servers = ShownServers(settings.servers);
   logger.NetStationText = logger.station.own.substr(0, 6);
   logger.NetStateText = "NET --";
-  static const bool exitHook = std::atexit(StopRunningNet) == 0;
-  (void)exitHook;
-  g_running = link.get();
-  logger.net = std::shared_ptr<NetLink>(link.get(), [link](NetLink* p) mutable {
-    g_running = nullptr;
-    p->Stop();
-    link.reset();
-  });
+  logger.net = StoppedAtExit(std::move(link));
   return notice;
 }
 

@@ -1,21 +1,13 @@
 #include "logger/rig/rig_startup.h"
 
-#include <atomic>
 #include <cstdlib>
 
+#include "lib/util/stopped_at_exit.h"
 #include "logger/rig/rig_link.h"
 #include "logger/rig/rigctld_release.h"
 
 namespace zelmor {
 namespace {
-
-// The link of the running logger, for the exit paths that never unwind to
-// its owner (a run-time error ends through exit()).
-std::atomic<RigLink*> g_running{nullptr};
-
-void StopRunningRig() {
-  if (RigLink* link = g_running.load()) link->Stop();
-}
 
 // A setting that names no radio it can open: the reason, every time.
 class RefusedRadio final : public Radio {
@@ -47,17 +39,7 @@ void StartRig(std::shared_ptr<RigLink>& rig, const char* setting, std::function<
   std::shared_ptr<RigLink> link = RigLink::Start(std::move(radio), std::move(wake), timing);
   link->followed.setting = kRigSettingName;  // the reasons name the radio's place
   SetRigctldReleasePtt(&link->PttOnFlag());
-  static const bool exitHook = std::atexit(StopRunningRig) == 0;
-  (void)exitHook;
-  g_running = link.get();
-  // The logger's handle stops the link when it goes; the thread keeps its
-  // own share until it ends.
-  rig = std::shared_ptr<RigLink>(link.get(), [link](RigLink* p) mutable {
-    g_running = nullptr;
-    p->Stop();
-    SetRigctldReleasePtt(nullptr);
-    link.reset();
-  });
+  rig = StoppedAtExit(std::move(link), [] { SetRigctldReleasePtt(nullptr); });
 }
 
 std::function<void(bool)> RigPttSwitch(const std::shared_ptr<RigLink>& rig) {

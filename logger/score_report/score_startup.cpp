@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "lib/util/stopped_at_exit.h"
 #include "logger/score_report/curl_library.h"
 #include "logger/score_report/score_link.h"
 #include "logger/score_report/score_post.h"
@@ -12,14 +13,6 @@
 
 namespace zelmor {
 namespace {
-
-// The link of the running logger, for the exit paths that never unwind to
-// its owner (a run-time error ends through exit()).
-std::atomic<ScoreLink*> g_running{nullptr};
-
-void StopRunningScoreLink() {
-  if (ScoreLink* link = g_running.load()) link->Stop();
-}
 
 // 1-120, or 0 when the text is not such a number.
 int ParseScoreSeconds(std::string_view text) {
@@ -64,14 +57,7 @@ std::string StartScoreReport(Logger& logger, const ScoreSettings& settings, std:
       ScoreLink::Start(CurlPoster(std::move(parsed.target)), logger.clock, std::move(wake), interval);
   link->followed.host = host;
   logger.ScoreStateText = "SCORE --";
-  static const bool exitHook = std::atexit(StopRunningScoreLink) == 0;
-  (void)exitHook;
-  g_running = link.get();
-  logger.scoreLink = std::shared_ptr<ScoreLink>(link.get(), [link](ScoreLink* p) mutable {
-    g_running = nullptr;
-    p->Stop();
-    link.reset();
-  });
+  logger.scoreLink = StoppedAtExit(std::move(link));
   return "";
 }
 
