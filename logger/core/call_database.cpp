@@ -57,26 +57,33 @@ int LoadCallDatabase(CallDatabase& db) {
   return 0;
 }
 
+namespace {
+
+// Every entry the call finds, in the database's order.
+template <typename Take>
+void ForEachEntryOf(const CallDatabase& db, std::string_view call, Take take) {
+  const LookUpKey key(call);
+  for (std::size_t i = 0; i < db.DbCount; ++i)
+    if (db.Entries[i].View().find(key.View()) != std::string_view::npos) take(db.Entries[i]);
+}
+
+}  // namespace
+
 std::string_view FindCall(CallDatabase& db, std::string_view call) {
   db.FoundInDb = false;
   db.DbHitCount = 0;
   std::string_view found;
-  const LookUpKey key(call);
-  for (std::size_t i = 0; i < db.DbCount; ++i) {
-    const DbEntry& entry = db.Entries[i];
-    if (entry.View().find(key.View()) == std::string_view::npos) continue;
+  ForEachEntryOf(db, call, [&](const DbEntry& entry) {
     db.FoundInDb = true;
     found = ProvinceOf(entry);
     if (db.DbHitCount < kDbMaxHits) db.DbProvinceHits[db.DbHitCount++].assign(found);
-  }
+  });
   return found;
 }
 
 std::string_view ProvinceOfCall(const CallDatabase& db, std::string_view call) {
   std::string_view found;
-  const LookUpKey key(call);
-  for (std::size_t i = 0; i < db.DbCount; ++i)
-    if (db.Entries[i].View().find(key.View()) != std::string_view::npos) found = ProvinceOf(db.Entries[i]);
+  ForEachEntryOf(db, call, [&](const DbEntry& entry) { found = ProvinceOf(entry); });
   return found;
 }
 

@@ -24,14 +24,19 @@ void Count(StationTotals& t, const QsoRecord& r, int sign) {
 }  // namespace
 
 MergeResult MergeStationQso(StationLog& log, const StationQso& qso) {
-  const std::uint32_t heldVersion = KnownVersion(log, qso.station, qso.nr);
+  // One look-up for the version bound and the merge: the log grows by
+  // every QSO of the station.
+  const std::pair<std::string, std::uint32_t> key{qso.station, qso.nr};
+  auto it = log.qsos.lower_bound(key);
+  const bool known = it != log.qsos.end() && it->first == key;
+  const std::uint32_t heldVersion = known ? it->second.version : 0;
   if (qso.version > heldVersion && qso.version - heldVersion > kMaxVersionStep) {
     ++log.refused;
     return MergeResult::kRefused;
   }
   const bool other = qso.station != log.own;
-  auto [it, inserted] = log.qsos.try_emplace({qso.station, qso.nr}, StationEntry{qso.version, qso.record});
-  if (inserted) {
+  if (!known) {
+    it = log.qsos.emplace_hint(it, key, StationEntry{qso.version, qso.record});
     if (other) {
       Count(log.others, qso.record, +1);
       log.othersInOrder.emplace_back(&it->first.first, &it->second.record);

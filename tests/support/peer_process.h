@@ -32,6 +32,22 @@ inline int FreeLocalPort(int type, int wanted = 0) {
   return port;
 }
 
+// A socket of `type` (SOCK_STREAM, SOCK_DGRAM) bound to a port of 127.0.0.1
+// the kernel picks, which goes to `port`; a fake peer of the tests' own.
+inline int BoundLoopbackSocket(int type, int& port) {
+  const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
 // The program of that name on the PATH or in the system folders, "" if none.
 inline std::string FindProgram(const std::string& name) {
   for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/bin", "/usr/local/sbin"}) {

@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/peer_process.h"
+
 namespace zelmor::testing {
 
 class SpotNode {
@@ -23,16 +25,7 @@ class SpotNode {
   // `prompt`: "login: " (DXSpider, CC Cluster), "Please enter your call: "
   // (AR-Cluster, RBN), or "" for a node that never asks.
   explicit SpotNode(std::string prompt) : prompt_(std::move(prompt)) {
-    listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int on = 1;
-    ::setsockopt(listen_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    listen_ = BoundLoopbackSocket(SOCK_STREAM, port_);
     ::listen(listen_, 4);
     thread_ = std::thread([this] { Serve(); });
   }

@@ -109,14 +109,7 @@ TEST_F(CwdaemonKeyerTest, ADaemonThatIsNotThereIsSaidSo) {
 class SilentPeer {
  public:
   SilentPeer() {
-    fd_ = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
+    fd_ = BoundLoopbackSocket(SOCK_DGRAM, port_);
   }
   ~SilentPeer() { ::close(fd_); }
   int Port() const { return port_; }
