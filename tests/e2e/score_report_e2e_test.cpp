@@ -2,6 +2,7 @@
 // when, with which login, over HTTP and HTTPS, and a board that refuses,
 // fails or never answers holding up neither the operator nor the quit.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
@@ -207,6 +208,20 @@ TEST_F(ScoreReportE2e, ABoardThatAnswersAnErrorIsNamedOnceAndHoldsNothingUp) {
   EXPECT_TRUE(logger_->WaitForRow(kStateRow, "SCORE --")) << logger_->Dump();
   LogsOn();
   EXPECT_LT(Quit(), std::chrono::milliseconds(4000));
+}
+
+// A polite kill ends the run as a confirmed quit does: the log is saved and
+// the board gets the final score.
+TEST_F(ScoreReportE2e, SigtermPostsTheFinalScoreToo) {
+  ScoreBoard& board = Board("200");
+  Start({{"ZELMOR_SCORE_URL", Url(board)}});
+  ASSERT_TRUE(board.WaitForPosts(1)) << logger_->Dump();
+  LogsOn();
+  ASSERT_EQ(::kill(logger_->PanePid(), SIGTERM), 0);
+  EXPECT_EQ(logger_->WaitForExit(10000), 0);
+  ASSERT_TRUE(board.WaitForPosts(2)) << board.Log();
+  EXPECT_NE(XmlOutline(board.Posts().back().body).find("dynamicresults/score: 3\n"), std::string::npos)
+      << board.Posts().back().body;
 }
 
 TEST_F(ScoreReportE2e, ABoardThatRefusesHoldsNothingUp) {
