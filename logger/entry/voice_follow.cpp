@@ -30,7 +30,7 @@ void WriteState(Logger& logger, const VoiceReport& r) {
 }  // namespace
 
 void ShowVoiceNotice(Logger& logger, std::string_view text) {
-  if (!text.empty()) ShowNotice(logger, kNoticeRow, text.substr(0, kNoticeRoom));
+  if (!text.empty()) ShowNoticeAsWritten(logger, kNoticeRow, text.substr(0, kNoticeRoom));
 }
 
 bool TakeOverVoice(Logger& logger) {

@@ -129,7 +129,9 @@ void WritePanelValue(Logger& logger, PanelSpot spot, std::string_view text) {
   SelectQsoWindow(logger);
 }
 
-void ShowNotice(Logger& logger, int row, std::string_view text) {
+namespace {
+
+void NoticeBox(Logger& logger, int row, std::string_view text, bool upcase) {
   if (text.empty()) return;
   text = text.substr(0, kNoticeMax);
   Screen& s = logger.screen();
@@ -146,9 +148,15 @@ void ShowNotice(Logger& logger, int row, std::string_view text) {
   s.SetTextBackground(kMagenta);
   s.SetTextColor(kWhite);
   s.ClrScr();
-  s.Write(" " + UpcaseText(text));
+  s.Write(" " + (upcase ? UpcaseText(text) : std::string(text)));
   s.RestoreState(entry);
 }
+
+}  // namespace
+
+void ShowNotice(Logger& logger, int row, std::string_view text) { NoticeBox(logger, row, text, true); }
+
+void ShowNoticeAsWritten(Logger& logger, int row, std::string_view text) { NoticeBox(logger, row, text, false); }
 
 void ShowStatus(Logger& logger, int lastCol, std::string_view text) {
   Screen& s = logger.screen();

@@ -55,6 +55,9 @@ std::string KeyingPortNameOf(const PortTable& ports, std::uint16_t reg);
 // standing until something draws over it. Window, colours and cursor come
 // back as they were.
 void ShowNotice(Logger& logger, int row, std::string_view text);
+// The same box with the text as it stands: for device names and paths,
+// whose case matters.
+void ShowNoticeAsWritten(Logger& logger, int row, std::string_view text);
 // The status line: white on brown on row 25 from column 3 to lastCol,
 // cleared, then the text; the QSO window, green, white, is current again.
 void ShowStatus(Logger& logger, int lastCol, std::string_view text);

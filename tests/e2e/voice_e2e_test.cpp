@@ -139,9 +139,26 @@ TEST_F(VoiceE2e, AMissingFigureFileIsNamedAndTheMessagePlaysAlone) {
   Voice("1.WAV", 0.2, 8000, 4);
   auto s = Start("zout");
   s->SendKeys({"F2"});
-  EXPECT_TRUE(s->WaitForText("0.WAV MISSING")) << s->Dump();
+  EXPECT_TRUE(s->WaitForText("0.WAV missing, serial not spoken")) << s->Dump();
   ASSERT_TRUE(WaitForTrace("END F2")) << ReadFile(trace_);
   EXPECT_TRUE(SameBytes(PlayedSamples(audio_), exchange));
+  Quit(*s);
+}
+
+// A device that cannot be opened: the notice names it and ALSA's reason,
+// nothing is transmitted, and the logger logs on.
+TEST_F(VoiceE2e, ADeviceThatCannotBeOpenedIsNamedAndNothingIsTransmitted) {
+  Voice("F1.WAV", 0.5);
+  auto s = Start("nosuchdevice");
+  s->SendKeys({"F1"});
+  EXPECT_TRUE(s->WaitForRow(20, "ZELMOR_AUDIO_OUT nosuchdevice: ")) << s->Dump();
+  ASSERT_TRUE(WaitForTrace("FAILED F1")) << ReadFile(trace_);
+  EXPECT_EQ(FirstTraced(ReadTrace(trace_), "PTT", "1"), -1) << ReadFile(trace_);
+  s->Type("SP9ABC");
+  s->SendKeys({"Enter", "Enter", "Enter"});
+  s->Type("K");
+  s->SendKeys({"Enter"});
+  EXPECT_TRUE(s->WaitForRow(10, "SP9ABC")) << s->Dump();
   Quit(*s);
 }
 

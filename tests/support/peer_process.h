@@ -48,6 +48,24 @@ inline int BoundLoopbackSocket(int type, int& port) {
   return fd;
 }
 
+// Waits until something accepts TCP connections on 127.0.0.1:`port`; false
+// after `tries` looks 10 ms apart. It connects rather than binds: a probe
+// that bound the port would take it from the program about to listen.
+inline bool WaitForTcpListener(int port, int tries = 500) {
+  for (int i = 0; i < tries; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool up = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    if (up) return true;
+    ::usleep(10'000);
+  }
+  return false;
+}
+
 // The program of that name on the PATH or in the system folders, "" if none.
 inline std::string FindProgram(const std::string& name) {
   for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/bin", "/usr/local/sbin"}) {

@@ -29,7 +29,7 @@ class RigKeyerTest : public InWorkDir {
     port_ = FreeLocalPort(SOCK_STREAM);
     log_ = (WorkDir() / "rigctld.out").string();
     ASSERT_TRUE(rigctld_.Start({program, "-m", "1", "-T", "127.0.0.1", "-t", std::to_string(port_), "-vvvvv"}, log_));
-    for (int i = 0; i < 300 && FreeLocalPort(SOCK_STREAM, port_) != 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(WaitForTcpListener(port_)) << "rigctld does not listen";
     RigSetting setting;
     setting.kind = RigSetting::Kind::kRigctld;
     setting.host = "127.0.0.1";
