@@ -223,6 +223,7 @@ struct WayOut {
   const char* name;
   int sig;
   bool ends;
+  bool stops = false;  // SIGSTOP: the process stops for real, and SIGCONT lets it go on
 };
 void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
 
@@ -242,12 +243,18 @@ TEST_P(VoiceWayOut, LeavesNothingKeyed) {
       << ReadFile(trace_);
   p.Pause(300ms);
   ASSERT_EQ(::kill(p.pid(), GetParam().sig), 0);
+  if (GetParam().stops) {
+    const auto stopped = p.Wait(true, 3s);
+    ASSERT_TRUE(stopped && WIFSTOPPED(*stopped)) << "the program did not stop";
+    ASSERT_EQ(::kill(p.pid(), SIGCONT), 0);
+  }
   if (GetParam().ends) {
     const auto status = p.Wait(false, 5s);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
   } else {
     // The pty's program leads its own session: SIGTSTP cannot stop it, and
-    // it goes on at once, with the message cut.
+    // it goes on at once; SIGSTOP stops it until SIGCONT. Either way the
+    // message is cut.
     ASSERT_TRUE(p.ReadUntil([&] { return FirstTraced(ReadTrace(trace_), "VOICE", "CUT F1") >= 0; }, 5s))
         << ReadFile(trace_);
     p.Pause(500ms);
@@ -264,7 +271,7 @@ TEST_P(VoiceWayOut, LeavesNothingKeyed) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, VoiceWayOut,
                          ::testing::Values(WayOut{"SIGTERM", SIGTERM, true}, WayOut{"SIGHUP", SIGHUP, true},
-                                           WayOut{"SIGTSTP", SIGTSTP, false}),
+                                           WayOut{"SIGTSTP", SIGTSTP, false}, WayOut{"SIGSTOP", SIGSTOP, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
