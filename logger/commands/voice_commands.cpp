@@ -53,15 +53,18 @@ void Say(Screen& s, const std::string& text) {
 
 // Waits up to a second for the thread to start recording or to fail;
 // the reason when it failed.
-std::string WaitForRecording(VoiceKeyer& voice, std::uint64_t serialBefore, const std::string& problemBefore) {
+std::string WaitForRecording(VoiceKeyer& voice, std::uint64_t serialBefore, std::uint64_t problemsBefore) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < until) {
     if (voice.ReportSerial() != serialBefore) {
       const VoiceReport r = voice.Report();
       if (r.recording) return "";
-      if (r.problem != problemBefore && !r.problem.empty()) return r.problem;
+      if (r.problems != problemsBefore) return r.problem;
     }
-    if (!voice.Busy()) return voice.Report().problem;
+    if (!voice.Busy()) {
+      const VoiceReport r = voice.Report();
+      return r.problems != problemsBefore ? r.problem : "";
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return "";
@@ -74,9 +77,9 @@ std::string Record(Logger& logger, VoiceKeyer& voice, const std::string& name) {
   const std::optional<std::string> path = VoiceFileForRecording(name, why);
   if (!path) return "Cannot record " + name + ": " + why;
   const std::uint64_t serial = voice.ReportSerial();
-  const std::string problemBefore = voice.Report().problem;
+  const std::uint64_t problemsBefore = voice.Report().problems;
   voice.StartRecording();
-  if (std::string failed = WaitForRecording(voice, serial, problemBefore); !failed.empty()) {
+  if (std::string failed = WaitForRecording(voice, serial, problemsBefore); !failed.empty()) {
     voice.Stop();
     return failed;
   }
@@ -90,7 +93,10 @@ std::string Record(Logger& logger, VoiceKeyer& voice, const std::string& name) {
     if (key == keys::kEnter) break;
   }
   const std::optional<VoiceClip> clip = voice.FinishRecording();
-  if (!clip || clip->bytes.empty()) return "Nothing recorded: " + voice.Report().problem;
+  if (!clip || clip->bytes.empty()) {
+    const VoiceReport r = voice.Report();
+    return r.problems != problemsBefore ? "Nothing recorded: " + r.problem : "Nothing recorded";
+  }
   if (const int err = WriteVoiceClip(*path, *clip, why); err != 0) return *path + " not written: " + why;
   char seconds[16];
   std::snprintf(seconds, sizeof seconds, "%.1f", clip->Seconds());

@@ -49,8 +49,8 @@ bool TakeOverVoice(Logger& logger) {
     WriteState(logger, r);
     drew = true;
   }
-  if (r.problem != f.problem) {
-    f.problem = r.problem;
+  if (r.problems != f.problems) {
+    f.problems = r.problems;
     ShowVoiceNotice(logger, r.problem);
     drew = true;
   }

@@ -104,8 +104,13 @@ std::optional<VoiceClip> VoiceKeyer::FinishRecording() {
   return clip;
 }
 
-void VoiceKeyer::Tell(std::string problem) {
-  SetReport([&](VoiceReport& r) { r.problem = std::move(problem); });
+void VoiceKeyer::Tell(std::string problem) { Trouble(std::move(problem)); }
+
+void VoiceKeyer::Trouble(std::string problem) {
+  SetReport([&](VoiceReport& r) {
+    r.problem = std::move(problem);
+    ++r.problems;
+  });
 }
 
 VoiceReport VoiceKeyer::Report() const {
@@ -190,7 +195,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
     if (std::optional<VoiceClip> clip = ReadVoiceClip(part.path, why)) {
       if (!clip->bytes.empty()) clips.push_back(std::move(*clip));
     } else {
-      SetReport([&](VoiceReport& r) { r.problem = part.path + ": " + why; });
+      Trouble(part.path + ": " + why);
     }
   }
   std::unique_ptr<PcmStream> stream;
@@ -202,7 +207,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
     stream = machine_.open(setting_.out, PcmDirection::kPlayback, wanted, why);
     Attach(stream.get());
     format = wanted;
-    if (!stream) SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioOutSettingName) + " " + setting_.out + ": " + why; });
+    if (!stream) Trouble(std::string(kAudioOutSettingName) + " " + setting_.out + ": " + why);
     return stream != nullptr;
   };
   // The device is opened before the transmitter goes on: one that cannot
@@ -235,7 +240,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
       if ((cutShort = IsCut(cut))) break;
       const long n = stream->Write(clip.bytes.data() + done * frameBytes, frames - done);
       if (n < 0) {
-        SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioOutSettingName) + " " + setting_.out + ": " + stream->Problem(); });
+        Trouble(std::string(kAudioOutSettingName) + " " + setting_.out + ": " + stream->Problem());
         cutShort = true;
         break;
       }
@@ -267,7 +272,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
   std::unique_ptr<PcmStream> stream = machine_.open(setting_.in, PcmDirection::kCapture, kRecordFormat, why);
   std::optional<VoiceClip> clip;
   if (!stream) {
-    SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioInSettingName) + " " + setting_.in + ": " + why; });
+    Trouble(std::string(kAudioInSettingName) + " " + setting_.in + ": " + why);
   } else {
     Attach(stream.get());
     SetReport([](VoiceReport& r) { r.recording = true; });
@@ -283,7 +288,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
       if (IsCut(cut) || clip->bytes.size() >= maxBytes) break;
       const long n = stream->Read(period.data(), stream->PeriodFrames());
       if (n < 0) {
-        SetReport([&](VoiceReport& r) { r.problem = std::string(kAudioInSettingName) + " " + setting_.in + ": " + stream->Problem(); });
+        Trouble(std::string(kAudioInSettingName) + " " + setting_.in + ": " + stream->Problem());
         clip.reset();
         break;
       }

@@ -40,6 +40,7 @@ struct VoiceReport {
   std::string playing;  // the label, "" when nothing plays
   bool recording = false;
   std::string problem;  // a notice: the device or a file that failed
+  std::uint64_t problems = 0;  // counts them: the same trouble again is told again
 };
 
 struct VoiceMachine {
@@ -89,7 +90,7 @@ class VoiceKeyer {
     std::uint64_t serial = 0;
     std::string playing;
     bool recording = false;
-    std::string problem;
+    std::uint64_t problems = 0;
   } followed;
 
  private:
@@ -106,6 +107,7 @@ class VoiceKeyer {
   bool TransmitOn(const Cut& cut);
   void TransmitOff();
   void SetReport(const std::function<void(VoiceReport&)>& change);
+  void Trouble(std::string problem);
   void Trace(const char* event, const std::string& name);
 
   const VoiceSetting setting_;

@@ -182,6 +182,12 @@ TEST_F(VoiceTest, ADeviceThatCannotBeOpenedKeysNothing) {
   WaitIdle();
   EXPECT_TRUE(rec_.ptt.empty());
   EXPECT_EQ(logger_.voice->Report().problem, "ZELMOR_AUDIO_OUT default: No such file or directory");
+  // Pressed again, the key gets its notice again.
+  const std::uint64_t told = logger_.voice->Report().problems;
+  ASSERT_TRUE(PlayVoiceMessage(logger_, keys::F(1), notice));
+  WaitIdle();
+  EXPECT_EQ(logger_.voice->Report().problems, told + 1);
+  EXPECT_TRUE(rec_.ptt.empty());
 }
 
 // A recording is written whole as a 16-bit WAV file and read back as it was
