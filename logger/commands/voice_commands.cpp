@@ -22,10 +22,10 @@ std::string LengthText(const std::string& name) {
   const std::optional<std::string> path = FindVoiceFile(name);
   if (!path) return "-";
   std::string why;
-  const std::optional<VoiceClip> clip = ReadVoiceClip(*path, why);
-  if (!clip) return "?";
+  const std::optional<double> seconds = VoiceClipSeconds(*path, why);
+  if (!seconds) return "?";
   char text[16];
-  std::snprintf(text, sizeof text, "%.1f s", clip->Seconds());
+  std::snprintf(text, sizeof text, "%.1f s", *seconds);
   return text;
 }
 

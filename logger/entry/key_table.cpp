@@ -137,9 +137,8 @@ KeyResult SendExchange(Logger& logger, EditorKind kind, KeyCode key) {
   logger.flags.CurrentIsDupe = CheckDuplicate(logger, r.Call.View(), band, mode, [&] {
     if (AbortForDupe(logger)) apologyQueued = true;
   });
-  if (voice && PlayVoice(logger, key)) {
-    // spoken
-  } else if (!apologyQueued) {
+  const bool spoken = voice && PlayVoice(logger, key);
+  if (!spoken && !apologyQueued) {
     StopVoice(logger);
     if (voice) CwForMessage(logger);  // the duplicate's message has no recording
     SendMessageKey(logger, key);

@@ -77,6 +77,23 @@ std::optional<VoiceClip> ReadVoiceClip(const std::string& path, std::string& why
   return clip;
 }
 
+std::optional<double> VoiceClipSeconds(const std::string& path, std::string& why) {
+  const std::optional<SndfileCalls> sf = LoadSndfile(why);
+  if (!sf) return std::nullopt;
+  SF_INFO info{};
+  SNDFILE* file = sf->open(path.c_str(), SFM_READ, &info);
+  if (!file) {
+    why = sf->strerror(nullptr);
+    return std::nullopt;
+  }
+  sf->close(file);
+  if (info.samplerate <= 0 || info.frames < 0) {
+    why = "not a voice message";
+    return std::nullopt;
+  }
+  return static_cast<double>(info.frames) / info.samplerate;
+}
+
 int WriteVoiceClip(const std::string& path, const VoiceClip& clip, std::string& why) {
   if (clip.format.encoding != PcmEncoding::kS16Le) {
     why = "not 16-bit samples";

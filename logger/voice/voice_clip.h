@@ -22,6 +22,9 @@ struct VoiceClip {
 // stored; any other coding libsndfile reads is decoded to 16-bit samples.
 // Nothing, and the reason in `why`, when it cannot be read.
 std::optional<VoiceClip> ReadVoiceClip(const std::string& path, std::string& why);
+// The length of the WAV file at `path` in seconds, from its header alone;
+// nothing, with the reason, when it cannot be read.
+std::optional<double> VoiceClipSeconds(const std::string& path, std::string& why);
 // Writes `clip` (16-bit samples) as a WAV file under a temporary name beside
 // `path`, flushed, then renamed over it: the old message stays whole until
 // the new one is. 0 or an errno value; `why` says what failed.

@@ -19,6 +19,11 @@ constexpr PcmFormat kRecordFormat{PcmEncoding::kS16Le, 48000, 1};
 // How often the wait for the device to play out looks for a stop.
 constexpr int kDrainStepMs = 5;
 
+// "ZELMOR_AUDIO_OUT hw:1: <reason>": the notice names the setting and the device.
+std::string DeviceTrouble(std::string_view setting, const std::string& device, const std::string& why) {
+  return std::string(setting) + " " + device + ": " + why;
+}
+
 }  // namespace
 
 void CutVoiceNow() { g_emergencyCuts.fetch_add(1, std::memory_order_relaxed); }
@@ -147,6 +152,13 @@ bool VoiceKeyer::WaitCut(const Cut& cut, int ms) {
   return true;
 }
 
+bool VoiceKeyer::PlayOut(PcmStream& stream, const Cut& cut) {
+  stream.Finish();
+  while (stream.Queued() > 0)
+    if (WaitCut(cut, kDrainStepMs)) return true;
+  return false;
+}
+
 bool VoiceKeyer::TransmitOn(const Cut& cut) {
   std::lock_guard lock(pttMutex_);
   if (IsCut(cut)) return false;
@@ -207,7 +219,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
     stream = machine_.open(setting_.out, PcmDirection::kPlayback, wanted, why);
     Attach(stream.get());
     format = wanted;
-    if (!stream) Trouble(std::string(kAudioOutSettingName) + " " + setting_.out + ": " + why);
+    if (!stream) Trouble(DeviceTrouble(kAudioOutSettingName, setting_.out, why));
     return stream != nullptr;
   };
   // The device is opened before the transmitter goes on: one that cannot
@@ -229,8 +241,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
   for (const VoiceClip& clip : clips) {
     if (cutShort) break;
     if (!(clip.format == format)) {
-      stream->Finish();
-      while (stream->Queued() > 0 && !(cutShort = WaitCut(cut, kDrainStepMs))) {}
+      cutShort = PlayOut(*stream, cut);
       if (cutShort || !open(clip.format)) break;
     }
     const std::size_t frameBytes = clip.format.FrameBytes();
@@ -240,7 +251,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
       if ((cutShort = IsCut(cut))) break;
       const long n = stream->Write(clip.bytes.data() + done * frameBytes, frames - done);
       if (n < 0) {
-        Trouble(std::string(kAudioOutSettingName) + " " + setting_.out + ": " + stream->Problem());
+        Trouble(DeviceTrouble(kAudioOutSettingName, setting_.out, stream->Problem()));
         cutShort = true;
         break;
       }
@@ -253,8 +264,7 @@ void VoiceKeyer::RunPlay(const VoiceJob& job, Cut cut) {
   }
   // The device plays out what it holds, then the tail keeps the
   // transmitter on a moment longer.
-  if (stream && !cutShort) stream->Finish();
-  while (!cutShort && stream && stream->Queued() > 0) cutShort = WaitCut(cut, kDrainStepMs);
+  if (stream && !cutShort) cutShort = PlayOut(*stream, cut);
   if (stream) stream->Drop();
   Attach(nullptr);
   if (cutShort) {
@@ -272,7 +282,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
   std::unique_ptr<PcmStream> stream = machine_.open(setting_.in, PcmDirection::kCapture, kRecordFormat, why);
   std::optional<VoiceClip> clip;
   if (!stream) {
-    Trouble(std::string(kAudioInSettingName) + " " + setting_.in + ": " + why);
+    Trouble(DeviceTrouble(kAudioInSettingName, setting_.in, why));
   } else {
     Attach(stream.get());
     SetReport([](VoiceReport& r) { r.recording = true; });
@@ -288,7 +298,7 @@ void VoiceKeyer::RunRecord(Cut cut) {
       if (IsCut(cut) || clip->bytes.size() >= maxBytes) break;
       const long n = stream->Read(period.data(), stream->PeriodFrames());
       if (n < 0) {
-        Trouble(std::string(kAudioInSettingName) + " " + setting_.in + ": " + stream->Problem());
+        Trouble(DeviceTrouble(kAudioInSettingName, setting_.in, stream->Problem()));
         clip.reset();
         break;
       }

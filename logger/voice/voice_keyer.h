@@ -104,6 +104,8 @@ class VoiceKeyer {
   bool IsCut(const Cut& cut) const;
   // Waits for `ms` or a cut; true when cut.
   bool WaitCut(const Cut& cut, int ms);
+  // Until the device has played what it holds; true when cut meanwhile.
+  bool PlayOut(PcmStream& stream, const Cut& cut);
   bool TransmitOn(const Cut& cut);
   void TransmitOff();
   void SetReport(const std::function<void(VoiceReport&)>& change);

@@ -92,20 +92,23 @@ void StopVoice(Logger& logger) {
 
 void PlayVoiceLoopIfDue(Logger& logger) {
   if (!logger.voice) return;
+  bool looping = false;
   {
     auto lock = LockKeyer(logger);
     Keyer& keyer = *logger.keyer;
     if (!keyer.CqLoopVoiceDue) return;
     keyer.CqLoopVoiceDue = false;
-    const bool stillVoice = logger.table.CurrentMode == kModeSsb && logger.flags.CqLoopEnabled &&
-                            !logger.flags.CqLoopPaused && FindVoiceFile("F1");
-    if (!stillVoice) {
-      keyer.CqLoopVoice = false;
-      return;
-    }
+    looping = logger.table.CurrentMode == kModeSsb && logger.flags.CqLoopEnabled && !logger.flags.CqLoopPaused;
+  }
+  // The folder is read outside the keyer's lock, which the tick waits for.
+  const std::optional<std::string> path = looping ? FindVoiceFile("F1") : std::nullopt;
+  if (!path) {
+    auto lock = LockKeyer(logger);
+    logger.keyer->CqLoopVoice = false;
+    return;
   }
   std::string notice;
-  if (const std::optional<std::string> path = FindVoiceFile("F1")) Start(logger, "F1", *path, notice, true);
+  Start(logger, "F1", *path, notice, true);
 }
 
 }  // namespace zelmor

@@ -228,6 +228,7 @@ TEST(VoiceClip, KeepsTheStoredSamples) {
     ASSERT_TRUE(clip) << why;
     EXPECT_EQ(clip->format, (PcmFormat{c.encoding, c.rate, c.channels})) << c.bits;
     EXPECT_EQ(std::string(clip->bytes.begin(), clip->bytes.end()), data) << c.bits;
+    EXPECT_DOUBLE_EQ(VoiceClipSeconds("m.wav", why).value_or(-1), 1000.0 / c.rate) << "from the header alone";
   }
   PutFile("bad.wav", "RIFF....WAVEjunk");
   std::string why;
