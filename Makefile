@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES := cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libasound2-dev libcups2-dev cups-daemon libhamlib-dev libhamlib-utils cwdaemon tmux faketime \
   dpkg-dev file lintian mandoc man-db hamradio-files nats-server libnats-dev openssl libcurl4-openssl-dev \
-  libsndfile1-dev jackd2 libasound2-plugins
+  libsndfile1-dev jackd2 libasound2-plugins python3
 PREFIX ?= /usr/local
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
